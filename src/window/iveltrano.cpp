@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+#include "iveltrano.h"
+
+#include "binarysumlisting.h"
+#include "iveltranodesign.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace design = iveltrano_design;
+
+namespace {
+
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+QColor toColor(design::Rgb rgb)
+{
+    return {rgb.red, rgb.green, rgb.blue};
+}
+
+QString memberName(const char *group, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1StringView(group)).arg(index);
+}
+
+QLabel *createLabel(QWidget *parent, const QString &name, QStringView text, QRect geometry)
+{
+    auto *label = new QLabel(text.toString(), parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, toColor(design::kLabelBackground));
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::ButtonText));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+IVeltrano::IVeltrano(QWidget *parent)
+    : QWidget(parent, kWindowFlags)
+{
+    setObjectName(QStringLiteral("IVeltrano"));
+    setWindowTitle(design::kCaption.toString());
+    setWindowIcon(QIcon(design::kIconResource.toString()));
+    setFixedSize(twips::toPixels(design::kClientSize));
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, toColor(design::kBackground));
+    setPalette(palette);
+    setFont(QFont(design::kFontFamily.toString(), design::kFontPointSize, QFont::Normal));
+
+    createControls();
+    load();
+    centreOnScreen();
+}
+
+void IVeltrano::createControls()
+{
+    // Creation order is stacking order: Text2 must lie over the last pixel column of Label1(1).
+    Label1[0] = createLabel(this, memberName("Label1", 0), design::kLabel1TitleText,
+        twips::toPixels(design::kLabel1Title));
+    Label1[1] = createLabel(this, memberName("Label1", 1), design::kLabel1PromptText,
+        twips::toPixels(design::kLabel1Prompt));
+
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setGeometry(twips::toPixels(design::kText2));
+    Text2->setAlignment(Qt::AlignCenter);
+
+    Command1[0] = new QPushButton(design::kCommand1Caption.toString(), this);
+    Command1[0]->setObjectName(memberName("Command1", 0));
+    Command1[0]->setGeometry(twips::toPixels(design::kCommand1));
+    // The window is a plain QWidget, so no button is its default and Enter in Text2 presses none.
+    Command1[0]->setAutoDefault(false);
+    // Fusion paints a button as a gradient derived from the palette, not in the face colour
+    // itself; the Windows style fills the face flat with QPalette::Button, as the design means.
+    QStyle *flatFaceStyle = QStyleFactory::create(QStringLiteral("Windows"));
+    if (flatFaceStyle) {
+        // Parented after the button, so that the button is destroyed before its style.
+        flatFaceStyle->setParent(this);
+        Command1[0]->setStyle(flatFaceStyle);
+    }
+    QPalette buttonPalette = Command1[0]->palette();
+    buttonPalette.setColor(QPalette::Button, toColor(design::kButtonFace));
+    Command1[0]->setPalette(buttonPalette);
+    for (std::size_t index = 0; index < Command1.size(); ++index) {
+        connect(Command1[index], &QPushButton::clicked, this,
+            [this, index] { Command1_Click(static_cast<qint16>(index)); });
+    }
+
+    Text1[0] = new QPlainTextEdit(this);
+    Text1[0]->setObjectName(memberName("Text1", 0));
+    Text1[0]->setGeometry(twips::toPixels(design::kText1));
+    Text1[0]->setReadOnly(true);
+    Text1[0]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Text1[0]->setTabChangesFocus(true);
+    Text1[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1[0]->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The sum line is up to 99 ones without a blank: it must break anywhere, not run off.
+    Text1[0]->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Text1[0]->setPlainText(design::kTaskStatement.toString());
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(twips::toPixels(design::kPicture1));
+    Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Picture1->setLineWidth(twips::toPixels(design::kPictureBorderTwips));
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setPixmap(QPixmap(design::kDiagramResource.toString()));
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+
+    setTabOrder(Text1[0], Text2);
+    setTabOrder(Text2, Command1[0]);
+    setTabOrder(Command1[0], Picture1);
+    Text1[0]->setFocus();
+}
+
+void IVeltrano::load()
+{
+    Text2->setMaxLength(static_cast<int>(listing::kCountTextMaxLength));
+}
+
+void IVeltrano::Command1_Click(qint16 index)
+{
+    if (index == 0)
+        ListBinarySum();
+}
+
+void IVeltrano::ListBinarySum()
+{
+    // Replacing the whole text puts the caret, and so the view, at the first line.
+    Text1[0]->setPlainText(listing::binarySumListing(Text2->text()));
+}
+
+void IVeltrano::centreOnScreen()
+{
+    const QScreen *target = screen();
+    if (!target)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(target->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void IVeltrano::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    centreByFrameOnceKnown();
+}
+
+void IVeltrano::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    centreByFrameOnceKnown();
+}
+
+void IVeltrano::centreByFrameOnceKnown()
+{
+    // Until the window is mapped its frame is unknown, so it was centred by its client area.
+    // A window manager adds its frame later and then moves the window: centre once more by
+    // the frame it really has. With no frame at all the first centring already stands.
+    if (!centredByFrame && isVisible() && frameGeometry().size() != size()) {
+        centredByFrame = true;
+        centreOnScreen();
+    }
+}

@@ -1,0 +1,428 @@
+// SPDX-License-Identifier: MIT
+#include "iveltrano.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <memory>
+
+namespace {
+
+// What the user sees in the output box at start, with the box's own line breaks.
+const QString kStatement = QStringLiteral(
+    "Шахматната дъска има 64 клетки. Легендата твърди, че създателят на играта поискал като "
+    "награда жито като броят зърна се изчислявал по следния начин:\n"
+    "В първата клетка да има едно зърно. Всяка поредна клетка да има два пъти повече брой зърна "
+    "от предходната. \n"
+    "Да се реализира проект, представящ вътрешнопредметни връзки в Информатика.\n"
+    "Тема на проекта: Информатика - шах, сума в двоичен вид.\n"
+    "Да се изчисли общия брой зърна от всички N клетки, където N е естествено число от интервала "
+    "[1..64] и се въвежда в текстово поле. Получената сума да се представи в двоичен вид.\n");
+
+const QString kPrompt = QStringLiteral("До коя клетка!");
+const QString kListingOfThree
+    = QStringLiteral("позиция 1 = 1\nпозиция 2 = 10\nпозиция 3 = 100\nСума в двоичен вид: 111");
+
+// QTest::keyClicks cannot type characters outside Latin-1 on this Qt; send each one with its
+// text as a keyboard would.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+bool sameColour(QRgb actual, QColor expected, int tolerance = 0)
+{
+    return qAbs(qRed(actual) - expected.red()) <= tolerance
+        && qAbs(qGreen(actual) - expected.green()) <= tolerance
+        && qAbs(qBlue(actual) - expected.blue()) <= tolerance;
+}
+
+} // namespace
+
+class TestIVeltrano : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void controlsStandWhereDesigned_data();
+    void controlsStandWhereDesigned();
+    void windowIsFixedAndCentred();
+    void windowDecorationsAndCaption();
+    void coloursOnScreen_data();
+    void coloursOnScreen();
+    void everyControlUsesTheWindowFont();
+    void startsWithStatementAndFocus();
+    void tabOrder();
+    void countBoxLimit_data();
+    void countBoxLimit();
+    void pasteIsCut();
+    void enterDoesNotList();
+    void spaceOnButtonLists();
+    void clickListsOrPrompts_data();
+    void clickListsOrPrompts();
+    void listingReplacesEarlierText();
+    void onlyMemberZeroLists();
+    void outputBoxIsReadOnlyButCopyable();
+    void longListingWrapsAndShowsTop();
+    void pictureFramedAtNaturalSize();
+    void closingEndsTheProgram();
+
+private:
+    template<typename T>
+    T *part(const QString &name) const
+    {
+        auto *found = window->findChild<T *>(name);
+        if (!found)
+            qFatal("no %s in the window", qPrintable(name));
+        return found;
+    }
+    QPlainTextEdit *output() const { return part<QPlainTextEdit>(QStringLiteral("Text1(0)")); }
+    QLineEdit *countBox() const { return part<QLineEdit>(QStringLiteral("Text2")); }
+    QPushButton *button() const { return part<QPushButton>(QStringLiteral("Command1(0)")); }
+    void enterCount(const QString &text) const;
+
+    std::unique_ptr<IVeltrano> window;
+};
+
+void TestIVeltrano::init()
+{
+    QGuiApplication::clipboard()->clear();
+    window = std::make_unique<IVeltrano>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+void TestIVeltrano::cleanup()
+{
+    window.reset();
+}
+
+void TestIVeltrano::enterCount(const QString &text) const
+{
+    countBox()->clear();
+    typeText(countBox(), text);
+}
+
+void TestIVeltrano::controlsStandWhereDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+
+    QTest::newRow("title") << "Label1(0)" << QRect(160, 0, 289, 25);
+    QTest::newRow("prompt label") << "Label1(1)" << QRect(0, 32, 121, 25);
+    QTest::newRow("count box") << "Text2" << QRect(120, 32, 41, 27);
+    QTest::newRow("button") << "Command1(0)" << QRect(168, 32, 121, 33);
+    QTest::newRow("output box") << "Text1(0)" << QRect(8, 72, 289, 257);
+    QTest::newRow("picture") << "Picture1" << QRect(304, 72, 248, 254);
+}
+
+void TestIVeltrano::controlsStandWhereDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QCOMPARE(part<QWidget>(name)->geometry(), geometry);
+}
+
+void TestIVeltrano::windowIsFixedAndCentred()
+{
+    QCOMPARE(window->size(), QSize(561, 336));
+    QCOMPARE(window->minimumSize(), QSize(561, 336));
+    QCOMPARE(window->maximumSize(), QSize(561, 336));
+
+    const QRect available = window->screen()->availableGeometry();
+    const QPoint offset = window->frameGeometry().center() - available.center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+        qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
+}
+
+void TestIVeltrano::windowDecorationsAndCaption()
+{
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    QCOMPARE(window->windowTitle(),
+        QStringLiteral("www.example.org Информатика - двоично представяне на сума"));
+    QVERIFY(window->windowIcon().availableSizes().contains(QSize(32, 32)));
+
+    QCOMPARE(part<QLabel>(QStringLiteral("Label1(0)"))->text(),
+        QStringLiteral("Информатика - шах, сума в двоичен вид"));
+    QCOMPARE(part<QLabel>(QStringLiteral("Label1(1)"))->text(), QStringLiteral("Клетка - номер"));
+    QCOMPARE(button()->text(), QStringLiteral("Въведи"));
+}
+
+void TestIVeltrano::coloursOnScreen_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("tolerance");
+
+    const QColor background(192, 192, 255);
+    const QColor label(255, 192, 128);
+    const QColor face(128, 255, 128);
+    // The diagram is a JPEG: its flat squares come back within a few levels.
+    const QColor lightSquare(240, 217, 181);
+    const QColor darkSquare(181, 136, 99);
+
+    QTest::newRow("window, right of the button") << QPoint(450, 50) << background << 0;
+    QTest::newRow("window, below the output box") << QPoint(150, 333) << background << 0;
+    QTest::newRow("title, left end") << QPoint(163, 3) << label << 0;
+    QTest::newRow("title, right end") << QPoint(445, 21) << label << 0;
+    QTest::newRow("prompt label, left end") << QPoint(2, 34) << label << 0;
+    QTest::newRow("button face, left") << QPoint(173, 37) << face << 0;
+    QTest::newRow("button face, bottom right") << QPoint(284, 59) << face << 0;
+    // Picture1 at (304, 72), its border 2 pixels, the board 14 and 17 pixels into the diagram.
+    QTest::newRow("a8 is light") << QPoint(306 + 14 + 4, 74 + 17 + 4) << lightSquare << 6;
+    QTest::newRow("b8 is dark") << QPoint(306 + 41 + 4, 74 + 17 + 4) << darkSquare << 6;
+    QTest::newRow("h1 is light") << QPoint(306 + 203 + 22, 74 + 206 + 22) << lightSquare << 6;
+}
+
+void TestIVeltrano::coloursOnScreen()
+{
+    QFETCH(QPoint, point);
+    QFETCH(QColor, colour);
+    QFETCH(int, tolerance);
+
+    const QImage shot = window->grab().toImage();
+    QCOMPARE(shot.size(), QSize(561, 336));
+    const QRgb pixel = shot.pixel(point);
+    QVERIFY2(sameColour(pixel, colour, tolerance),
+        qPrintable(QStringLiteral("%1 is %2, not %3")
+                       .arg(QTest::toString(point))
+                       .arg(QColor(pixel).name(), colour.name())));
+}
+
+void TestIVeltrano::everyControlUsesTheWindowFont()
+{
+    const QFont font = window->font();
+    const QFontInfo resolved(font);
+    // Liberation Serif is the metric twin of Times New Roman where the original is missing.
+    QVERIFY2(QStringList({"Times New Roman", "Liberation Serif"}).contains(resolved.family()),
+        qPrintable(resolved.family()));
+    QVERIFY(QFontDatabase::writingSystems(resolved.family()).contains(QFontDatabase::Cyrillic));
+    QCOMPARE(font.pointSize(), 12);
+    QCOMPARE(font.weight(), QFont::Normal);
+    QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+
+    for (const char *name : {"Label1(0)", "Label1(1)", "Text2", "Command1(0)", "Text1(0)"})
+        QCOMPARE(part<QWidget>(QLatin1StringView(name))->font(), font);
+}
+
+void TestIVeltrano::startsWithStatementAndFocus()
+{
+    QCOMPARE(output()->toPlainText(), kStatement);
+    QCOMPARE(QApplication::focusWidget(), output());
+    QVERIFY(countBox()->text().isEmpty());
+}
+
+void TestIVeltrano::tabOrder()
+{
+    const QList<QWidget *> chain {
+        countBox(), button(), part<QWidget>(QStringLiteral("Picture1")), output()};
+    for (QWidget *next : chain) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), chain.at(2));
+
+    for (const char *label : {"Label1(0)", "Label1(1)"})
+        QCOMPARE(part<QWidget>(QLatin1StringView(label))->focusPolicy(), Qt::NoFocus);
+}
+
+void TestIVeltrano::countBoxLimit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("third digit refused") << "123"
+                                         << "12";
+    QTest::newRow("cyrillic letters") << "абв"
+                                      << "аб";
+    QTest::newRow("blank and digit") << " 75"
+                                     << " 7";
+}
+
+void TestIVeltrano::countBoxLimit()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    countBox()->setFocus();
+    typeText(countBox(), typed);
+    QCOMPARE(countBox()->text(), kept);
+    QCOMPARE(countBox()->alignment(), Qt::AlignCenter);
+}
+
+void TestIVeltrano::pasteIsCut()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("4567"));
+    countBox()->setFocus();
+    QTest::keyClick(countBox(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(countBox()->text(), QStringLiteral("45"));
+
+    QGuiApplication::clipboard()->setText(QString(1'000'000, u'9'));
+    countBox()->selectAll();
+    QTest::keyClick(countBox(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(countBox()->text(), QStringLiteral("99"));
+}
+
+void TestIVeltrano::enterDoesNotList()
+{
+    countBox()->setFocus();
+    enterCount(QStringLiteral("5"));
+    QTest::keyClick(countBox(), Qt::Key_Return);
+    QTest::keyClick(countBox(), Qt::Key_Enter);
+    QCOMPARE(output()->toPlainText(), kStatement);
+    QVERIFY(!button()->isDefault());
+    QVERIFY(!button()->autoDefault());
+}
+
+void TestIVeltrano::spaceOnButtonLists()
+{
+    countBox()->setFocus();
+    enterCount(QStringLiteral("3"));
+    QTest::keyClick(countBox(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button());
+    QTest::keyClick(button(), Qt::Key_Space);
+    QCOMPARE(output()->toPlainText(), kListingOfThree);
+}
+
+void TestIVeltrano::clickListsOrPrompts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("nothing typed") << "" << kPrompt;
+    QTest::newRow("zero") << "0" << kPrompt;
+    QTest::newRow("negative") << "-5" << kPrompt;
+    QTest::newRow("fraction") << ".5" << kPrompt;
+    QTest::newRow("letter first") << "x7" << kPrompt;
+    QTest::newRow("three") << "3" << kListingOfThree;
+    QTest::newRow("three, blank first") << " 3" << kListingOfThree;
+}
+
+void TestIVeltrano::clickListsOrPrompts()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    enterCount(typed);
+    QTest::mouseClick(button(), Qt::LeftButton);
+    QCOMPARE(output()->toPlainText(), shown);
+    QCOMPARE(countBox()->text(), typed);
+
+    // Nothing accumulates: a second click gives the same text.
+    QTest::mouseClick(button(), Qt::LeftButton);
+    QCOMPARE(output()->toPlainText(), shown);
+}
+
+void TestIVeltrano::listingReplacesEarlierText()
+{
+    QTest::mouseClick(button(), Qt::LeftButton);
+    QCOMPARE(output()->toPlainText(), kPrompt);
+    enterCount(QStringLiteral("3"));
+    QTest::mouseClick(button(), Qt::LeftButton);
+    QCOMPARE(output()->toPlainText(), kListingOfThree);
+    enterCount(QStringLiteral("0"));
+    QTest::mouseClick(button(), Qt::LeftButton);
+    QCOMPARE(output()->toPlainText(), kPrompt);
+}
+
+void TestIVeltrano::onlyMemberZeroLists()
+{
+    enterCount(QStringLiteral("3"));
+    window->Command1_Click(1);
+    QCOMPARE(output()->toPlainText(), kStatement);
+    window->Command1_Click(0);
+    QCOMPARE(output()->toPlainText(), kListingOfThree);
+}
+
+void TestIVeltrano::outputBoxIsReadOnlyButCopyable()
+{
+    QVERIFY(output()->isReadOnly());
+    output()->setFocus();
+    QTest::keyClicks(output(), QStringLiteral("abc"));
+    QTest::keyClick(output(), Qt::Key_Delete);
+    QTest::keyClick(output(), Qt::Key_Backspace);
+    QTest::keyClick(output(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(output()->toPlainText(), kStatement);
+
+    QTest::keyClick(output(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(output(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kStatement);
+
+    // Keyboard selection moves within the text, as it would in any read-only document.
+    QTest::keyClick(output(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(output(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(output(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(output()->textCursor().selectedText(), QStringLiteral("Ша"));
+}
+
+void TestIVeltrano::longListingWrapsAndShowsTop()
+{
+    QScrollBar *vertical = output()->verticalScrollBar();
+    enterCount(QStringLiteral("99"));
+    QTest::mouseClick(button(), Qt::LeftButton);
+    QVERIFY(vertical->maximum() > 0);
+    QCOMPARE(vertical->value(), 0);
+
+    // Scrolled to the end, a new listing still opens at its first line.
+    vertical->setValue(vertical->maximum());
+    output()->moveCursor(QTextCursor::End);
+    QTest::mouseClick(button(), Qt::LeftButton);
+    QCOMPARE(vertical->value(), 0);
+    QCOMPARE(output()->textCursor().position(), 0);
+
+    QVERIFY(vertical->isVisible());
+    QVERIFY(!output()->horizontalScrollBar()->isVisible());
+    QCOMPARE(output()->horizontalScrollBar()->maximum(), 0);
+    // The 99 ones have no blank to break at, yet they wrap inside the box.
+    const QTextBlock sum = output()->document()->lastBlock();
+    QCOMPARE(sum.text(), QStringLiteral("Сума в двоичен вид: ") + QString(99, u'1'));
+    QVERIFY(sum.layout()->lineCount() > 1);
+    QVERIFY(output()->document()->blockCount() == 100);
+
+    // Even a one-line text keeps the vertical scroll bar.
+    enterCount(QString());
+    QTest::mouseClick(button(), Qt::LeftButton);
+    QVERIFY(vertical->isVisible());
+}
+
+void TestIVeltrano::pictureFramedAtNaturalSize()
+{
+    auto *picture = part<QLabel>(QStringLiteral("Picture1"));
+    QCOMPARE(picture->pixmap().size(), QSize(244, 250));
+    QCOMPARE(picture->frameWidth(), 2);
+    QCOMPARE(picture->contentsRect(), QRect(2, 2, 244, 250));
+    QCOMPARE(picture->frameShadow(), QFrame::Sunken);
+    QVERIFY(picture->focusPolicy() & Qt::TabFocus);
+}
+
+void TestIVeltrano::closingEndsTheProgram()
+{
+    // The event loop runs here as in the program: closing its only window must end it, with 0.
+    QMetaObject::invokeMethod(window.get(), &QWidget::close, Qt::QueuedConnection);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(TestIVeltrano)
+#include "tst_iveltrano.moc"
