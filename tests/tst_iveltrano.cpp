@@ -206,9 +206,10 @@ void TestIVeltrano::coloursOnScreen()
     QCOMPARE(shot.size(), QSize(561, 336));
     const QRgb pixel = shot.pixel(point);
     QVERIFY2(sameColour(pixel, colour, tolerance),
-        qPrintable(QStringLiteral("%1 is %2, not %3")
-                       .arg(QTest::toString(point))
-                       .arg(QColor(pixel).name(), colour.name())));
+             qPrintable(QStringLiteral("(%1, %2) is %3, not %4")
+                            .arg(point.x())
+                            .arg(point.y())
+                            .arg(QColor(pixel).name(), colour.name())));
 }
 
 void TestIVeltrano::everyControlUsesTheWindowFont()
@@ -419,7 +420,7 @@ void TestIVeltrano::pictureFramedAtNaturalSize()
 void TestIVeltrano::closingEndsTheProgram()
 {
     // The event loop runs here as in the program: closing its only window must end it, with 0.
-    QMetaObject::invokeMethod(window.get(), &QWidget::close, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(window.get(), "close", Qt::QueuedConnection);
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!window->isVisible());
 }

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need, and nothing when all is there already.
+# Debian and Ubuntu only; elsewhere it names the packages and stops.
+set -euo pipefail
+
+packages=(
+    cmake make g++            # the build
+    qt6-base-dev              # Qt 6 Widgets and QtTest, with the xcb and offscreen platforms
+    fonts-liberation2         # the metric twin of Times New Roman, so texts fit their boxes
+    fonts-dejavu-core         # a fallback face with wide coverage
+    xvfb xauth                # a virtual X display for tests and screenshots
+)
+
+if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
+    echo "This is not a Debian or Ubuntu system. Install the equivalents of these packages," >&2
+    echo "then run the command again: ${packages[*]}" >&2
+    exit 1
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+    [ "$status" = installed ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || {
+        echo "Not root and no sudo: install these packages, then run again: ${missing[*]}" >&2
+        exit 1
+    }
+    as_root=(sudo)
+fi
+
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
