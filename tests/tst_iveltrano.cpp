@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "colourprobes.h"
+#include "expectedtexts.h"
 #include "iveltrano.h"
 
 #include <QApplication>
@@ -18,20 +20,9 @@
 
 namespace {
 
-// What the user sees in the output box at start, with the box's own line breaks.
-const QString kStatement = QStringLiteral(
-    "Шахматната дъска има 64 клетки. Легендата твърди, че създателят на играта поискал като "
-    "награда жито като броят зърна се изчислявал по следния начин:\n"
-    "В първата клетка да има едно зърно. Всяка поредна клетка да има два пъти повече брой зърна "
-    "от предходната. \n"
-    "Да се реализира проект, представящ вътрешнопредметни връзки в Информатика.\n"
-    "Тема на проекта: Информатика - шах, сума в двоичен вид.\n"
-    "Да се изчисли общия брой зърна от всички N клетки, където N е естествено число от интервала "
-    "[1..64] и се въвежда в текстово поле. Получената сума да се представи в двоичен вид.\n");
-
-const QString kPrompt = QStringLiteral("До коя клетка!");
-const QString kListingOfThree
-    = QStringLiteral("позиция 1 = 1\nпозиция 2 = 10\nпозиция 3 = 100\nСума в двоичен вид: 111");
+using expected::kListingOfThree;
+using expected::kPrompt;
+using expected::kStatement;
 
 // QTest::keyClicks cannot type characters outside Latin-1 on this Qt; send each one with its
 // text as a keyboard would.
@@ -41,13 +32,6 @@ void typeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-}
-
-bool sameColour(QRgb actual, QColor expected, int tolerance = 0)
-{
-    return qAbs(qRed(actual) - expected.red()) <= tolerance
-        && qAbs(qGreen(actual) - expected.green()) <= tolerance
-        && qAbs(qBlue(actual) - expected.blue()) <= tolerance;
 }
 
 } // namespace
@@ -72,6 +56,7 @@ private slots:
     void countBoxLimit_data();
     void countBoxLimit();
     void pasteIsCut();
+    void thousandClicksLeaveOneListing();
     void enterDoesNotList();
     void spaceOnButtonLists();
     void clickListsOrPrompts_data();
@@ -172,44 +157,22 @@ void TestIVeltrano::windowDecorationsAndCaption()
 
 void TestIVeltrano::coloursOnScreen_data()
 {
-    QTest::addColumn<QPoint>("point");
-    QTest::addColumn<QColor>("colour");
-    QTest::addColumn<int>("tolerance");
-
-    const QColor background(192, 192, 255);
-    const QColor label(255, 192, 128);
-    const QColor face(128, 255, 128);
-    // The diagram is a JPEG: its flat squares come back within a few levels.
-    const QColor lightSquare(240, 217, 181);
-    const QColor darkSquare(181, 136, 99);
-
-    QTest::newRow("window, right of the button") << QPoint(450, 50) << background << 0;
-    QTest::newRow("window, below the output box") << QPoint(150, 333) << background << 0;
-    QTest::newRow("title, left end") << QPoint(163, 3) << label << 0;
-    QTest::newRow("title, right end") << QPoint(445, 21) << label << 0;
-    QTest::newRow("prompt label, left end") << QPoint(2, 34) << label << 0;
-    QTest::newRow("button face, left") << QPoint(173, 37) << face << 0;
-    QTest::newRow("button face, bottom right") << QPoint(284, 59) << face << 0;
-    // Picture1 at (304, 72), its border 2 pixels, the board 14 and 17 pixels into the diagram.
-    QTest::newRow("a8 is light") << QPoint(306 + 14 + 4, 74 + 17 + 4) << lightSquare << 6;
-    QTest::newRow("b8 is dark") << QPoint(306 + 41 + 4, 74 + 17 + 4) << darkSquare << 6;
-    QTest::newRow("h1 is light") << QPoint(306 + 203 + 22, 74 + 206 + 22) << lightSquare << 6;
+    QTest::addColumn<ColourProbe>("probe");
+    for (const ColourProbe &probe : windowColourProbes())
+        QTest::newRow(probe.where) << probe;
 }
 
 void TestIVeltrano::coloursOnScreen()
 {
-    QFETCH(QPoint, point);
-    QFETCH(QColor, colour);
-    QFETCH(int, tolerance);
-
+    QFETCH(ColourProbe, probe);
     const QImage shot = window->grab().toImage();
     QCOMPARE(shot.size(), QSize(561, 336));
-    const QRgb pixel = shot.pixel(point);
-    QVERIFY2(sameColour(pixel, colour, tolerance),
-             qPrintable(QStringLiteral("(%1, %2) is %3, not %4")
-                            .arg(point.x())
-                            .arg(point.y())
-                            .arg(QColor(pixel).name(), colour.name())));
+    const QRgb pixel = shot.pixel(probe.point);
+    QVERIFY2(matches(pixel, probe),
+        qPrintable(QStringLiteral("(%1, %2) is %3, not %4")
+                       .arg(probe.point.x())
+                       .arg(probe.point.y())
+                       .arg(QColor(pixel).name(), probe.colour.name())));
 }
 
 void TestIVeltrano::everyControlUsesTheWindowFont()
@@ -280,10 +243,24 @@ void TestIVeltrano::pasteIsCut()
     QTest::keyClick(countBox(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(countBox()->text(), QStringLiteral("45"));
 
+    // A megabyte of digits leaves two of them, and the window answers the next click.
     QGuiApplication::clipboard()->setText(QString(1'000'000, u'9'));
     countBox()->selectAll();
     QTest::keyClick(countBox(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(countBox()->text(), QStringLiteral("99"));
+    QTest::mouseClick(button(), Qt::LeftButton);
+    QVERIFY(output()->toPlainText().endsWith(QString(99, u'1')));
+}
+
+void TestIVeltrano::thousandClicksLeaveOneListing()
+{
+    enterCount(QStringLiteral("99"));
+    QTest::mouseClick(button(), Qt::LeftButton);
+    const QString first = output()->toPlainText();
+    QCOMPARE(first.count(u'\n'), 99);
+    for (int click = 0; click < 1000; ++click)
+        QTest::mouseClick(button(), Qt::LeftButton);
+    QCOMPARE(output()->toPlainText(), first);
 }
 
 void TestIVeltrano::enterDoesNotList()
