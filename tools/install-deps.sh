@@ -9,6 +9,10 @@ packages=(
     fonts-liberation2         # the metric twin of Times New Roman, so texts fit their boxes
     fonts-dejavu-core         # a fallback face with wide coverage
     xvfb xauth                # a virtual X display for tests and screenshots
+    icewm                     # a light window manager that honours Motif hints, for tests
+    xdotool xclip x11-utils   # real input, the real clipboard, window properties, for tests
+    imagemagick               # screenshots of the real window, for tests
+    clang-tidy cppcheck       # static analysis, run with the tests
 )
 
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then

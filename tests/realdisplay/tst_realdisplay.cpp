@@ -1,0 +1,449 @@
+// SPDX-License-Identifier: MIT
+// The program as a person meets it: its own X server, a window manager, real key presses and
+// mouse clicks (XTEST, through xdotool) and the real clipboard (xclip).
+#include "colourprobes.h"
+#include "expectedtexts.h"
+#include "listingrules.h"
+#include "xsession.h"
+
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+// Where a person clicks, in the window's client area.
+constexpr QPoint kCountBox(140, 45);
+constexpr QPoint kButton(228, 48);
+constexpr QPoint kOutputBox(150, 200);
+
+constexpr QSize kClientSize(561, 336);
+constexpr QSize kScreenSize(1024, 768);
+constexpr int kWaitMs = 5'000;
+
+// Bits of the Motif window manager hints.
+constexpr quint32 kMwmHintsFunctions = 1U << 0;
+constexpr quint32 kMwmHintsDecorations = 1U << 1;
+constexpr quint32 kMwmFuncAll = 1U << 0;
+constexpr quint32 kMwmFuncMinimize = 1U << 3;
+constexpr quint32 kMwmFuncMaximize = 1U << 4;
+constexpr quint32 kMwmFuncClose = 1U << 5;
+constexpr quint32 kMwmDecorAll = 1U << 0;
+constexpr quint32 kMwmDecorMenu = 1U << 4;
+constexpr quint32 kMwmDecorMinimize = 1U << 5;
+constexpr quint32 kMwmDecorMaximize = 1U << 6;
+
+QList<int> numbersIn(const QByteArray &text)
+{
+    QList<int> numbers;
+    static const QRegularExpression number(QStringLiteral("0x[0-9a-fA-F]+|\\d+"));
+    for (const auto &match : number.globalMatch(QString::fromUtf8(text))) {
+        bool ok = false;
+        numbers << match.captured().toInt(&ok, 0);
+    }
+    return numbers;
+}
+
+QRect centredIn(QRect area, QSize size)
+{
+    return {area.x() + (area.width() - size.width()) / 2,
+        area.y() + (area.height() - size.height()) / 2, size.width(), size.height()};
+}
+
+bool nearlyAt(QPoint actual, QPoint expected)
+{
+    return (actual - expected).manhattanLength() <= 2;
+}
+
+QString describe(QRect rect)
+{
+    return QStringLiteral("%1x%2+%3+%4")
+        .arg(rect.width())
+        .arg(rect.height())
+        .arg(rect.x())
+        .arg(rect.y());
+}
+
+} // namespace
+
+class TestRealDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void statementAtStart();
+    void typedCountsAreListed_data();
+    void typedCountsAreListed();
+    void thirdCharacterRefused();
+    void pasteIsCut();
+    void enterListsNothing();
+    void tabToButtonThenSpaceLists();
+    void outputBoxRefusesTyping();
+    void centredUnderWindowManager();
+    void centredWithoutWindowManager();
+    void sizeFixedByHints();
+    void onlyCloseAndMenuOffered();
+    void captionAndIcon();
+    void coloursOnScreen();
+    void closeKeyEndsProgram();
+
+private:
+    bool startProgram(XSession &session);
+    bool xdo(const QStringList &arguments) const;
+    bool clickAt(QPoint point) const;
+    bool setClipboard(const QString &text);
+    std::optional<QString> clipboard() const;
+    QString copyAllFrom(QPoint point);
+    std::optional<QRect> clientRect(XSession &session) const;
+
+    XSession managed;
+    QProcess *program = nullptr;
+    QProcess *clipboardOwner = nullptr;
+    QString window;
+};
+
+void TestRealDisplay::initTestCase()
+{
+    QString error = managed.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    error = managed.startWindowManager();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+bool TestRealDisplay::startProgram(XSession &session)
+{
+    program = session.launch(QStringLiteral(CHESS_PROGRAM));
+    if (!program->waitForStarted(kWaitMs))
+        return false;
+    // Waits for the window to be mapped, not for a guessed time.
+    const auto found = session.run(QStringLiteral("timeout"),
+        {QStringLiteral("10"), QStringLiteral("xdotool"), QStringLiteral("search"),
+            QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+            QString::number(program->processId()), QStringLiteral("--name"),
+            QStringLiteral("example\\.org")});
+    if (!found)
+        return false;
+    window = QString::fromLatin1(found->split('\n').value(0));
+    return !window.isEmpty();
+}
+
+void TestRealDisplay::init()
+{
+    QVERIFY(startProgram(managed));
+    QVERIFY(xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
+}
+
+void TestRealDisplay::cleanup()
+{
+    if (clipboardOwner)
+        XSession::stop(clipboardOwner);
+    clipboardOwner = nullptr;
+    if (program)
+        XSession::stop(program);
+    program = nullptr;
+}
+
+bool TestRealDisplay::xdo(const QStringList &arguments) const
+{
+    return managed.run(QStringLiteral("xdotool"), arguments).has_value();
+}
+
+bool TestRealDisplay::clickAt(QPoint point) const
+{
+    // No --sync: it waits for the pointer to move, forever when it is there already.
+    return xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+        QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+        QStringLiteral("1")});
+}
+
+std::optional<QString> TestRealDisplay::clipboard() const
+{
+    const auto text = managed.run(QStringLiteral("xclip"),
+        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+            QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
+    if (!text)
+        return std::nullopt;
+    return QString::fromUtf8(*text);
+}
+
+bool TestRealDisplay::setClipboard(const QString &text)
+{
+    if (clipboardOwner)
+        XSession::stop(clipboardOwner);
+    // xclip owns the clipboard, in the foreground, until another client takes it.
+    clipboardOwner = managed.launch(QStringLiteral("xclip"),
+        {QStringLiteral("-quiet"), QStringLiteral("-i"), QStringLiteral("-selection"),
+            QStringLiteral("clipboard")});
+    if (!clipboardOwner->waitForStarted(kWaitMs))
+        return false;
+    clipboardOwner->write(text.toUtf8());
+    // Nothing runs an event loop here: hand the text over before closing the pipe.
+    if (!clipboardOwner->waitForBytesWritten(kWaitMs) && !text.isEmpty())
+        return false;
+    clipboardOwner->closeWriteChannel();
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!deadline.hasExpired()) {
+        if (clipboard() == text)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+// Selects all of a box with Ctrl+A and copies it with Ctrl+C. A marker put on the clipboard
+// first tells a fresh copy from a stale one.
+QString TestRealDisplay::copyAllFrom(QPoint point)
+{
+    const QString marker = QStringLiteral("\u2042 not copied yet");
+    if (!setClipboard(marker) || !clickAt(point)
+        || !xdo({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}))
+        return marker;
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!deadline.hasExpired()) {
+        const auto copied = clipboard();
+        if (copied && *copied != marker)
+            return *copied;
+        QThread::msleep(20);
+    }
+    return marker;
+}
+
+std::optional<QRect> TestRealDisplay::clientRect(XSession &session) const
+{
+    const auto info = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    if (!info)
+        return std::nullopt;
+    const auto field = [&info](const char *name) {
+        static const QRegularExpression value(QStringLiteral(":\\s*(-?\\d+)"));
+        for (const QByteArray &line : info->split('\n')) {
+            if (line.trimmed().startsWith(name))
+                return value.match(QString::fromLatin1(line)).captured(1).toInt();
+        }
+        return -1;
+    };
+    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+        field("Height"));
+}
+
+void TestRealDisplay::statementAtStart()
+{
+    QCOMPARE(copyAllFrom(kOutputBox), expected::kStatement);
+}
+
+void TestRealDisplay::typedCountsAreListed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("cells");
+
+    QTest::newRow("nothing") << "" << 0;
+    QTest::newRow("three") << "3" << 3;
+    QTest::newRow("blank, then seven") << " 7" << 7;
+    QTest::newRow("letter first") << "x7" << 0;
+    QTest::newRow("negative") << "-5" << 0;
+    QTest::newRow("largest") << "99" << 99;
+}
+
+void TestRealDisplay::typedCountsAreListed()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, cells);
+
+    QVERIFY(clickAt(kCountBox));
+    if (!typed.isEmpty())
+        QVERIFY(xdo({QStringLiteral("type"), QStringLiteral("--"), typed}));
+    QVERIFY(clickAt(kButton));
+
+    QString shown = copyAllFrom(kOutputBox);
+    if (cells == 3)
+        QCOMPARE(shown, expected::kListingOfThree);
+    if (cells == 0)
+        QCOMPARE(shown, expected::kPrompt);
+    // The clipboard carries the box's line ends; the rules count CR LF ones.
+    QCOMPARE(listingrules::cellsShown(shown.replace(u'\n', QStringLiteral("\r\n"))), cells);
+}
+
+void TestRealDisplay::thirdCharacterRefused()
+{
+    QVERIFY(clickAt(kCountBox));
+    QVERIFY(xdo({QStringLiteral("type"), QStringLiteral("123")}));
+    QCOMPARE(copyAllFrom(kCountBox), QStringLiteral("12"));
+}
+
+void TestRealDisplay::pasteIsCut()
+{
+    QVERIFY(setClipboard(QStringLiteral("4567")));
+    QVERIFY(clickAt(kCountBox));
+    QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
+    QCOMPARE(copyAllFrom(kCountBox), QStringLiteral("45"));
+}
+
+void TestRealDisplay::enterListsNothing()
+{
+    QVERIFY(clickAt(kCountBox));
+    QVERIFY(xdo({QStringLiteral("type"), QStringLiteral("5")}));
+    QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("KP_Enter")}));
+    QCOMPARE(copyAllFrom(kOutputBox), expected::kStatement);
+}
+
+void TestRealDisplay::tabToButtonThenSpaceLists()
+{
+    // The output box has the focus when the window opens.
+    QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("Tab")}));
+    QVERIFY(xdo({QStringLiteral("type"), QStringLiteral("3")}));
+    QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("space")}));
+    QCOMPARE(copyAllFrom(kOutputBox), expected::kListingOfThree);
+}
+
+void TestRealDisplay::outputBoxRefusesTyping()
+{
+    QVERIFY(setClipboard(QStringLiteral("pasted")));
+    QVERIFY(clickAt(kOutputBox));
+    QVERIFY(xdo({QStringLiteral("type"), QStringLiteral("abc")}));
+    QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("BackSpace"), QStringLiteral("Delete"),
+        QStringLiteral("Return"), QStringLiteral("ctrl+v"), QStringLiteral("ctrl+x")}));
+    QCOMPARE(copyAllFrom(kOutputBox), expected::kStatement);
+}
+
+void TestRealDisplay::centredUnderWindowManager()
+{
+    const auto client = clientRect(managed);
+    QVERIFY(client);
+    QCOMPARE(client->size(), kClientSize);
+
+    const auto extents = managed.run(QStringLiteral("xprop"),
+        {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const auto workArea = managed.run(
+        QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    QVERIFY(extents && workArea);
+    const QList<int> frame = numbersIn(extents->mid(extents->indexOf('=')));
+    const QList<int> area = numbersIn(workArea->mid(workArea->indexOf('=')));
+    QCOMPARE(frame.size(), 4); // left, right, top, bottom
+    QVERIFY(area.size() >= 4);
+    QVERIFY2(frame[2] > 0, "the window manager drew no title bar");
+
+    const QRect frameRect = client->adjusted(-frame[0], -frame[2], frame[1], frame[3]);
+    const QRect expectedFrame
+        = centredIn(QRect(area[0], area[1], area[2], area[3]), frameRect.size());
+    QVERIFY2(nearlyAt(frameRect.topLeft(), expectedFrame.topLeft()),
+        qPrintable(describe(frameRect) + QStringLiteral(" is not centred like ")
+            + describe(expectedFrame)));
+}
+
+void TestRealDisplay::centredWithoutWindowManager()
+{
+    cleanup();
+    XSession bare;
+    const QString error = bare.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(startProgram(bare));
+
+    const auto client = clientRect(bare);
+    QVERIFY(client);
+    const QRect expectedClient = centredIn(QRect(QPoint(0, 0), kScreenSize), kClientSize);
+    QVERIFY2(nearlyAt(client->topLeft(), expectedClient.topLeft()) && client->size() == kClientSize,
+        qPrintable(describe(*client) + QStringLiteral(" is not ") + describe(expectedClient)));
+    XSession::stop(program);
+    program = nullptr;
+}
+
+void TestRealDisplay::sizeFixedByHints()
+{
+    const auto hints = managed.run(QStringLiteral("xprop"),
+        {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS")});
+    QVERIFY(hints);
+    QVERIFY2(hints->contains("minimum size: 561 by 336"), hints->constData());
+    QVERIFY2(hints->contains("maximum size: 561 by 336"), hints->constData());
+}
+
+void TestRealDisplay::onlyCloseAndMenuOffered()
+{
+    const auto hints = managed.run(QStringLiteral("xprop"),
+        {QStringLiteral("-id"), window, QStringLiteral("_MOTIF_WM_HINTS")});
+    QVERIFY(hints);
+    const QList<int> values = numbersIn(hints->mid(hints->indexOf('=')));
+    QVERIFY2(values.size() >= 3, hints->constData());
+    const auto flags = static_cast<quint32>(values[0]);
+    const auto functions = static_cast<quint32>(values[1]);
+    const auto decorations = static_cast<quint32>(values[2]);
+
+    QVERIFY(flags & kMwmHintsFunctions);
+    QVERIFY(flags & kMwmHintsDecorations);
+    // With the "all" bit set the other bits would name what is taken away; it must be clear.
+    QVERIFY(!(functions & kMwmFuncAll));
+    QVERIFY(functions & kMwmFuncClose);
+    QVERIFY(!(functions & kMwmFuncMinimize));
+    QVERIFY(!(functions & kMwmFuncMaximize));
+    QVERIFY(!(decorations & kMwmDecorAll));
+    QVERIFY(decorations & kMwmDecorMenu);
+    QVERIFY(!(decorations & kMwmDecorMinimize));
+    QVERIFY(!(decorations & kMwmDecorMaximize));
+}
+
+void TestRealDisplay::captionAndIcon()
+{
+    const auto name = managed.run(QStringLiteral("xprop"),
+        {QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_WM_NAME")});
+    QVERIFY(name);
+    QCOMPARE(QString::fromUtf8(name->trimmed()),
+        QStringLiteral("_NET_WM_NAME = \"%1\"").arg(expected::kCaption));
+
+    const auto icon = managed.run(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")});
+    QVERIFY(icon);
+    static const QRegularExpression iconSize(QStringLiteral("Icon \\((\\d+) x (\\d+)\\)"));
+    QStringList sizes;
+    for (const auto &match : iconSize.globalMatch(QString::fromUtf8(*icon)))
+        sizes << match.captured(1) + u'x' + match.captured(2);
+    QCOMPARE(sizes, QStringList {QStringLiteral("32x32")});
+}
+
+void TestRealDisplay::coloursOnScreen()
+{
+    // What the X server shows, not what the program believes it painted.
+    QImage shot;
+    const QDeadlineTimer deadline(kWaitMs);
+    const QList<ColourProbe> probes = windowColourProbes();
+    bool allMatch = false;
+    QString mismatch;
+    while (!allMatch && !deadline.hasExpired()) {
+        const auto png = managed.run(
+            QStringLiteral("import"), {QStringLiteral("-window"), window, QStringLiteral("png:-")});
+        QVERIFY(png);
+        shot = QImage::fromData(*png, "PNG");
+        QCOMPARE(shot.size(), kClientSize);
+        allMatch = true;
+        for (const ColourProbe &probe : probes) {
+            const QRgb pixel = shot.pixel(probe.point);
+            if (!matches(pixel, probe)) {
+                allMatch = false;
+                mismatch = QStringLiteral("%1: (%2, %3) is %4, not %5")
+                               .arg(QLatin1StringView(probe.where))
+                               .arg(probe.point.x())
+                               .arg(probe.point.y())
+                               .arg(QColor(pixel).name(), probe.colour.name());
+                break;
+            }
+        }
+        if (!allMatch)
+            QThread::msleep(100); // the first paint may still be on its way
+    }
+    QVERIFY2(allMatch, qPrintable(mismatch));
+}
+
+void TestRealDisplay::closeKeyEndsProgram()
+{
+    // IceWM closes the active window on Alt+F4, as most desktops do.
+    QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+    QVERIFY(program->waitForFinished(kWaitMs));
+    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program->exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestRealDisplay)
+#include "tst_realdisplay.moc"

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A virtual X display of a test's own (Xvfb on a free display number), optionally with a
+// window manager, and every process the test starts on it. The destructor ends each of them by
+// its process id, the last started first.
+class XSession
+{
+public:
+    XSession() = default;
+    ~XSession();
+    XSession(const XSession &) = delete;
+    XSession &operator=(const XSession &) = delete;
+
+    // Empty on success, else what went wrong.
+    QString start();
+    QString startWindowManager();
+
+    QString display() const { return displayName; }
+
+    // Starts a program on the display and keeps it until stop() or the end of the session.
+    QProcess *launch(const QString &program, const QStringList &arguments = {});
+    static void stop(QProcess *process);
+
+    // Runs a tool on the display to its end; its standard output, or nothing if it failed.
+    std::optional<QByteArray> run(
+        const QString &program, const QStringList &arguments, const QByteArray &input = {}) const;
+
+private:
+    QProcessEnvironment environment() const;
+
+    QString displayName;
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
