@@ -1,12 +1,16 @@
 # Everyday commands. CMake does the building; these add the set-up around it.
 #   make run    install what is missing, build, start the program
-#   make test   install what is missing, build, run every test, then again under the sanitizers
+#   make test   install what is missing, build, run every test, again under the sanitizers,
+#               then the static checks
+#   make fuzz   fuzz the reader and the listing for FUZZ_SECONDS (clang and libFuzzer)
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build build-sanitize run test format clean
+.PHONY: all deps build build-sanitize run test lint fuzz format clean
 
 all: build
 
@@ -27,9 +31,22 @@ run: build
 test: build build-sanitize
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
+	tools/lint.sh $(BUILD_DIR)
+
+lint: build
+	tools/lint.sh $(BUILD_DIR)
+
+# New inputs go to $(FUZZ_DIR)/corpus; the committed seeds in tests/fuzz/corpus stay as they are.
+fuzz:
+	@tools/install-deps.sh fuzz
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHESS_FUZZ=ON
+	cmake --build $(FUZZ_DIR) --target fuzz_listing -j $(JOBS)
+	mkdir -p $(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/tests/fuzz/fuzz_listing -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
+		-print_final_stats=1 $(FUZZ_DIR)/corpus tests/fuzz/corpus
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

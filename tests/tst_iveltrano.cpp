@@ -200,9 +200,9 @@ void TestIVeltrano::startsWithStatementAndFocus()
 
 void TestIVeltrano::tabOrder()
 {
-    const QList<QWidget *> chain {
+    const QList<const QWidget *> chain {
         countBox(), button(), part<QWidget>(QStringLiteral("Picture1")), output()};
-    for (QWidget *next : chain) {
+    for (const QWidget *next : chain) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }

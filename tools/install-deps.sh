@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, and nothing when all is there already.
-# Debian and Ubuntu only; elsewhere it names the packages and stops.
+# Installs what building, running and testing need, and nothing when all is there already;
+# with the argument "fuzz", also what fuzzing needs. Debian and Ubuntu only; elsewhere it names
+# the packages and stops.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,9 @@ packages=(
     imagemagick               # screenshots of the real window, for tests
     clang-tidy cppcheck       # static analysis, run with the tests
 )
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang libclang-rt-dev)  # libFuzzer and clang's sanitizer runtimes
+fi
 
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
     echo "This is not a Debian or Ubuntu system. Install the equivalents of these packages," >&2

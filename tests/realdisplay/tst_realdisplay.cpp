@@ -100,7 +100,7 @@ private:
     bool setClipboard(const QString &text);
     std::optional<QString> clipboard() const;
     QString copyAllFrom(QPoint point);
-    std::optional<QRect> clientRect(XSession &session) const;
+    std::optional<QRect> clientRect(const XSession &session) const;
 
     XSession managed;
     QProcess *program = nullptr;
@@ -200,7 +200,7 @@ bool TestRealDisplay::setClipboard(const QString &text)
 // first tells a fresh copy from a stale one.
 QString TestRealDisplay::copyAllFrom(QPoint point)
 {
-    const QString marker = QStringLiteral("\u2042 not copied yet");
+    QString marker = QStringLiteral("\u2042 not copied yet");
     if (!setClipboard(marker) || !clickAt(point)
         || !xdo({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}))
         return marker;
@@ -214,21 +214,21 @@ QString TestRealDisplay::copyAllFrom(QPoint point)
     return marker;
 }
 
-std::optional<QRect> TestRealDisplay::clientRect(XSession &session) const
+std::optional<QRect> TestRealDisplay::clientRect(const XSession &session) const
 {
     const auto info = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
     if (!info)
         return std::nullopt;
-    const auto field = [&info](const char *name) {
-        static const QRegularExpression value(QStringLiteral(":\\s*(-?\\d+)"));
-        for (const QByteArray &line : info->split('\n')) {
-            if (line.trimmed().startsWith(name))
-                return value.match(QString::fromLatin1(line)).captured(1).toInt();
-        }
-        return -1;
+    const QString text = QString::fromLatin1(*info);
+    const auto field = [&text](const QString &name) {
+        const QRegularExpression line(
+            QRegularExpression::escape(name) + QStringLiteral(":\\s*(-?\\d+)"));
+        const QRegularExpressionMatch match = line.match(text);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
     };
-    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
-        field("Height"));
+    return QRect(field(QStringLiteral("Absolute upper-left X")),
+        field(QStringLiteral("Absolute upper-left Y")), field(QStringLiteral("Width")),
+        field(QStringLiteral("Height")));
 }
 
 void TestRealDisplay::statementAtStart()
