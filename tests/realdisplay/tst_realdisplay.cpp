@@ -90,11 +90,12 @@ private slots:
     void sizeFixedByHints();
     void onlyCloseAndMenuOffered();
     void captionAndIcon();
+    void coloursOnScreen_data();
     void coloursOnScreen();
     void closeKeyEndsProgram();
 
 private:
-    bool startProgram(XSession &session);
+    bool startProgram(XSession &session, const QStringList &extraEnvironment = {});
     bool xdo(const QStringList &arguments) const;
     bool clickAt(QPoint point) const;
     bool setClipboard(const QString &text);
@@ -116,9 +117,9 @@ void TestRealDisplay::initTestCase()
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-bool TestRealDisplay::startProgram(XSession &session)
+bool TestRealDisplay::startProgram(XSession &session, const QStringList &extraEnvironment)
 {
-    program = session.launch(QStringLiteral(CHESS_PROGRAM));
+    program = session.launch(QStringLiteral(CHESS_PROGRAM), {}, extraEnvironment);
     if (!program->waitForStarted(kWaitMs))
         return false;
     // Waits for the window to be mapped, not for a guessed time.
@@ -403,8 +404,23 @@ void TestRealDisplay::captionAndIcon()
     QCOMPARE(sizes, QStringList {QStringLiteral("32x32")});
 }
 
+void TestRealDisplay::coloursOnScreen_data()
+{
+    QTest::addColumn<QString>("desktop");
+    QTest::newRow("no desktop") << QString();
+    // GNOME's settings bring a platform theme with a palette of its own; the designed colours
+    // must hold against it.
+    QTest::newRow("GNOME") << QStringLiteral("GNOME");
+}
+
 void TestRealDisplay::coloursOnScreen()
 {
+    QFETCH(QString, desktop);
+    if (!desktop.isEmpty()) {
+        XSession::stop(program);
+        QVERIFY(startProgram(managed, {QStringLiteral("XDG_CURRENT_DESKTOP=") + desktop}));
+    }
+
     // What the X server shows, not what the program believes it painted.
     QImage shot;
     const QDeadlineTimer deadline(kWaitMs);

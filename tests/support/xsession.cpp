@@ -70,10 +70,14 @@ QString XSession::startWindowManager()
     return QStringLiteral("the window manager did not take the screen");
 }
 
-QProcess *XSession::launch(const QString &program, const QStringList &arguments)
+QProcess *XSession::launch(
+    const QString &program, const QStringList &arguments, const QStringList &extraEnvironment)
 {
     auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(environment());
+    QProcessEnvironment env = environment();
+    for (const QString &pair : extraEnvironment)
+        env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    process->setProcessEnvironment(env);
     process->setProgram(program);
     process->setArguments(arguments);
     process->start();
