@@ -3,11 +3,10 @@
 
 #include "binarysumlisting.h"
 #include "iveltranodesign.h"
+#include "pictures.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -52,13 +51,18 @@ IVeltrano::IVeltrano(QWidget *parent)
 {
     setObjectName(QStringLiteral("IVeltrano"));
     setWindowTitle(design::kCaption.toString());
-    setWindowIcon(QIcon(design::kIconResource.toString()));
+    setWindowIcon(hamburgerIcon());
     setFixedSize(twips::toPixels(design::kClientSize));
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, toColor(design::kBackground));
     setPalette(palette);
-    setFont(QFont(design::kFontFamily.toString(), design::kFontPointSize, QFont::Normal));
+    QFont font(design::kFontFamily.toString(), design::kFontPointSize, QFont::Normal);
+    // Our texts are Cyrillic and Latin, which need no shaping. Skipping it drops only kerning,
+    // which the designed look never had, and makes laying out a long listing several times
+    // cheaper.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(font);
 
     createControls();
     load();
@@ -118,7 +122,7 @@ void IVeltrano::createControls()
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setLineWidth(twips::toPixels(design::kPictureBorderTwips));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Picture1->setPixmap(QPixmap(design::kDiagramResource.toString()));
+    Picture1->setPixmap(chessDiagram());
     Picture1->setFocusPolicy(Qt::StrongFocus);
 
     setTabOrder(Text1[0], Text2);

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "pictures.h"
+
+#include "iveltranodesign.h"
+
+#include <QImageReader>
+
+namespace {
+
+// Naming the format sends the reader straight to its decoder. Left to guess, Qt loads every
+// image-format plugin to ask each whether it knows the data, which costs start-up time.
+QImage readImage(QStringView resource, const char *format)
+{
+    QImageReader reader(resource.toString(), format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+} // namespace
+
+QIcon hamburgerIcon()
+{
+    return QIcon(QPixmap::fromImage(readImage(iveltrano_design::kIconResource, "png")));
+}
+
+QPixmap chessDiagram()
+{
+    return QPixmap::fromImage(readImage(iveltrano_design::kDiagramResource, "jpeg"));
+}
