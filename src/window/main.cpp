@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
+#include "applicationsetup.h"
 #include "iveltrano.h"
-#include "iveltranodesign.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(CHESS_APPLICATION_NAME));
-    QApplication::setApplicationVersion(QStringLiteral(CHESS_VERSION_STRING));
-    QApplication::setWindowIcon(QIcon(iveltrano_design::kIconResource.toString()));
+    setUpApplication();
 
     IVeltrano window;
     window.show();
