@@ -3,14 +3,16 @@
 #   make test   install what is missing, build, run every test, again under the sanitizers,
 #               then the static checks
 #   make fuzz   fuzz the reader and the listing for FUZZ_SECONDS (clang and libFuzzer)
+#   make bench  start-up, memory, size and click figures against Qt's own floor
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
+BENCH_DIR ?= build-bench
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build build-sanitize run test lint fuzz format clean
+.PHONY: all deps build build-sanitize run test lint fuzz bench format clean
 
 all: build
 
@@ -45,8 +47,15 @@ fuzz:
 	$(FUZZ_DIR)/tests/fuzz/fuzz_listing -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 		-print_final_stats=1 $(FUZZ_DIR)/corpus tests/fuzz/corpus
 
+# Built as `make run` builds the program, in a folder of its own.
+bench:
+	@tools/install-deps.sh bench
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHESS_BUILD_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	$(BENCH_DIR)/bench/startup_bench
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR)

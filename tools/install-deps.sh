@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need, and nothing when all is there already;
-# with the argument "fuzz", also what fuzzing needs. Debian and Ubuntu only; elsewhere it names
+# with the argument "fuzz" or "bench", also what fuzzing or the benchmark needs. Debian and Ubuntu only; elsewhere it names
 # the packages and stops.
 set -euo pipefail
 
@@ -13,11 +13,13 @@ packages=(
     icewm                     # a light window manager that honours Motif hints, for tests
     xdotool xclip x11-utils   # real input, the real clipboard, window properties, for tests
     imagemagick               # screenshots of the real window, for tests
+    qt6-gtk-platformtheme     # the platform theme GNOME's settings load, for tests
     clang-tidy cppcheck       # static analysis, run with the tests
 )
-if [ "${1:-}" = fuzz ]; then
-    packages+=(clang libclang-rt-dev)  # libFuzzer and clang's sanitizer runtimes
-fi
+case "${1:-}" in
+    fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and clang's sanitizer runtimes
+    bench) packages+=(time binutils) ;;         # peak memory (/usr/bin/time) and strip
+esac
 
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
     echo "This is not a Debian or Ubuntu system. Install the equivalents of these packages," >&2
