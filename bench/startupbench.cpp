@@ -152,7 +152,7 @@ int main(int argc, char *argv[])
         "%-36s %9s %9s %11s %8s %11s\n", "", "program", "floor", "text floor", "ratio", "target");
     std::printf("%-36s %9.1f %9.1f %11.1f %7.2fx %11s\n", "start-up to first paint, median ms",
         programMs, floorMs, textFloorMs, programMs / floorMs, "<= 1.10x");
-    std::printf("%-36s %9.1f %9.1f %11s %7.2fx %11s\n", "  the same with XDG_CURRENT_DESKTOP=GNOME",
+    std::printf("%-36s %9.1f %9.1f %11s %7.2fx %11s\n", "  under XDG_CURRENT_DESKTOP=GNOME",
         median(gnomeTimes[&program]), median(gnomeTimes[&floor]), "-",
         median(gnomeTimes[&program]) / floorMs, "(÷ floor)");
     std::printf("%-36s %9.0f %9.0f %11.0f %7.2fx %11s\n", "peak RSS, median KiB", programKb,
