@@ -120,14 +120,17 @@ void drawPiece(QPainter &painter, const Piece &piece)
 
 } // namespace
 
-QImage drawChessDiagram()
+QImage drawChessDiagram(int scale)
 {
-    QImage image(kImageSize, QImage::Format_RGB32);
-    image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
-    image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
+    QImage image(kImageSize * scale, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMeterAt96Dpi * scale);
+    image.setDotsPerMeterY(kDotsPerMeterAt96Dpi * scale);
     image.fill(kPaper);
 
     QPainter painter(&image);
+    // Everything is drawn in the 96-dpi picture's coordinates; a finer rendition draws the same
+    // shapes and glyphs with more pixels, never an enlarged copy.
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     drawSquares(painter);

@@ -5,4 +5,6 @@
 
 // The position of the task's diagram as a chess book prints it: black king c8, white pawn c7,
 // white king d6, with file letters above and below the board and rank numbers at both sides.
-QImage drawChessDiagram();
+// scale 1 gives the 244 x 250 picture at 96 dpi; scale 2 the same drawing at 488 x 500 and
+// 192 dpi, for screens of twice the density.
+QImage drawChessDiagram(int scale = 1);

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "hamburgericon.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
+
+namespace hamburger {
 
 namespace {
 
-constexpr int kSize = 32;
+constexpr int kGrid = 32;
 
 const QColor kOutline {92, 50, 18};
 const QColor kBun {224, 150, 62};
@@ -107,22 +111,57 @@ QImage toIndexed(const QImage &argb)
     return indexed;
 }
 
+void paint(QPainter &painter)
+{
+    drawBottomBun(painter);
+    drawPatty(painter);
+    drawCheese(painter);
+    drawLettuce(painter);
+    drawTopBun(painter);
+}
+
 } // namespace
 
-QImage drawHamburgerIcon()
+QImage indexedIcon()
 {
-    QImage canvas(kSize, kSize, QImage::Format_ARGB32);
+    QImage canvas(kGrid, kGrid, QImage::Format_ARGB32);
     canvas.fill(Qt::transparent);
     {
         QPainter painter(&canvas);
         // Hard pixel edges: an icon this small reads better without blur, and the result keeps
         // to a handful of colours.
         painter.setRenderHint(QPainter::Antialiasing, false);
-        drawBottomBun(painter);
-        drawPatty(painter);
-        drawCheese(painter);
-        drawLettuce(painter);
-        drawTopBun(painter);
+        paint(painter);
     }
     return toIndexed(canvas);
 }
+
+QImage icon(int size)
+{
+    QImage canvas(size, size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(static_cast<qreal>(size) / kGrid, static_cast<qreal>(size) / kGrid);
+    paint(painter);
+    painter.end();
+    return canvas.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray svg()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(kGrid, kGrid));
+    generator.setViewBox(QRect(0, 0, kGrid, kGrid));
+    generator.setTitle(QStringLiteral("Hamburger"));
+    QPainter painter(&generator);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    painter.end();
+    return buffer.data();
+}
+
+} // namespace hamburger

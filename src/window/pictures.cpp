@@ -23,7 +23,11 @@ QIcon hamburgerIcon()
     return QIcon(QPixmap::fromImage(readImage(iveltrano_design::kIconResource, "png")));
 }
 
-QPixmap chessDiagram()
+QPixmap chessDiagram(qreal devicePixelRatio)
 {
-    return QPixmap::fromImage(readImage(iveltrano_design::kDiagramResource, "jpeg"));
+    if (devicePixelRatio < 1.5)
+        return QPixmap::fromImage(readImage(iveltrano_design::kDiagramResource, "jpeg"));
+    QPixmap fine = QPixmap::fromImage(readImage(iveltrano_design::kDiagramResource2x, "jpeg"));
+    fine.setDevicePixelRatio(2.0);
+    return fine;
 }

@@ -6,4 +6,6 @@
 
 // The pictures compiled into the program.
 QIcon hamburgerIcon();
-QPixmap chessDiagram();
+// The diagram for a screen of the given density: the twice-as-large rendition where it has
+// the pixels to show it, so that it is drawn sharp rather than scaled up.
+QPixmap chessDiagram(qreal devicePixelRatio);
