@@ -3,6 +3,7 @@
 #include "expectedtexts.h"
 #include "iveltrano.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -66,6 +67,8 @@ private slots:
     void outputBoxIsReadOnlyButCopyable();
     void longListingWrapsAndShowsTop();
     void pictureFramedAtNaturalSize();
+    void screenReadersNameEveryPart_data();
+    void screenReadersNameEveryPart();
     void closingEndsTheProgram();
 
 private:
@@ -392,6 +395,38 @@ void TestIVeltrano::pictureFramedAtNaturalSize()
     QCOMPARE(picture->contentsRect(), QRect(2, 2, 244, 250));
     QCOMPARE(picture->frameShadow(), QFrame::Sunken);
     QVERIFY(picture->focusPolicy() & Qt::TabFocus);
+}
+
+void TestIVeltrano::screenReadersNameEveryPart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("count box, named by its label") << "Text2"
+                                                   << "Клетка - номер"
+                                                   << "";
+    QTest::newRow("button") << "Command1(0)"
+                            << "Въведи"
+                            << "";
+    QTest::newRow("output box") << "Text1(0)"
+                                << "Условие и резултат"
+                                << "";
+    QTest::newRow("picture") << "Picture1"
+                             << "Шахматна диаграма"
+                             << "Черният цар е на c8, бяла пешка на c7, белият цар на d6.";
+}
+
+void TestIVeltrano::screenReadersNameEveryPart()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QFETCH(QString, description);
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(part<QWidget>(name));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
 }
 
 void TestIVeltrano::closingEndsTheProgram()

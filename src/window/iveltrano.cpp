@@ -79,6 +79,8 @@ void IVeltrano::createControls()
 
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
+    // Screen readers name the box by its label.
+    Label1[1]->setBuddy(Text2);
     Text2->setGeometry(twips::toPixels(design::kText2));
     Text2->setAlignment(Qt::AlignCenter);
 
@@ -105,6 +107,7 @@ void IVeltrano::createControls()
 
     Text1[0] = new QPlainTextEdit(this);
     Text1[0]->setObjectName(memberName("Text1", 0));
+    Text1[0]->setAccessibleName(design::kText1AccessibleName.toString());
     Text1[0]->setGeometry(twips::toPixels(design::kText1));
     Text1[0]->setReadOnly(true);
     Text1[0]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -118,11 +121,13 @@ void IVeltrano::createControls()
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAccessibleName(design::kPicture1AccessibleName.toString());
+    Picture1->setAccessibleDescription(design::kPicture1AccessibleDescription.toString());
     Picture1->setGeometry(twips::toPixels(design::kPicture1));
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setLineWidth(twips::toPixels(design::kPictureBorderTwips));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Picture1->setPixmap(chessDiagram());
+    Picture1->setPixmap(chessDiagram(devicePixelRatio()));
     Picture1->setFocusPolicy(Qt::StrongFocus);
 
     setTabOrder(Text1[0], Text2);

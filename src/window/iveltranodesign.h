@@ -52,7 +52,15 @@ inline constexpr QStringView kTaskStatement
       u"интервала [1..64] и се въвежда в текстово поле. Получената сума да се представи в "
       u"двоичен вид.\r\n";
 
+// For screen readers; nothing on screen shows these.
+inline constexpr QStringView kText1AccessibleName = u"Условие и резултат";
+inline constexpr QStringView kPicture1AccessibleName = u"Шахматна диаграма";
+inline constexpr QStringView kPicture1AccessibleDescription
+    = u"Черният цар е на c8, бяла пешка на c7, белият цар на d6.";
+
 inline constexpr QStringView kDiagramResource = u":/chess-diagram.jpg";
+// The same diagram drawn at twice the size, for screens of twice the density.
+inline constexpr QStringView kDiagramResource2x = u":/chess-diagram@2x.jpg";
 inline constexpr QStringView kIconResource = u":/hamburger.png";
 
 } // namespace iveltrano_design
