@@ -4,6 +4,7 @@
 #               then the static checks
 #   make fuzz   fuzz the reader and the listing for FUZZ_SECONDS (clang and libFuzzer)
 #   make bench  start-up, memory, size and click figures against Qt's own floor
+#   make package  a Debian package in build/deb
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -12,7 +13,7 @@ BENCH_DIR ?= build-bench
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build build-sanitize run test lint fuzz bench format clean
+.PHONY: all deps build build-sanitize run test lint fuzz bench package pictures format clean
 
 all: build
 
@@ -38,6 +39,16 @@ test: build build-sanitize
 lint: build
 	tools/lint.sh $(BUILD_DIR)
 
+package: build
+	cpack -G DEB -B $(BUILD_DIR)/deb --config $(BUILD_DIR)/CPackConfig.cmake
+
+# Draws the chess diagram and the icons into resources/ again.
+pictures:
+	@tools/install-deps.sh tools
+	cmake -S . -B build-tools -DCHESS_BUILD_TOOLS=ON
+	cmake --build build-tools --target draw-resources -j $(JOBS)
+	build-tools/tools/draw-resources resources
+
 # New inputs go to $(FUZZ_DIR)/corpus; the committed seeds in tests/fuzz/corpus stay as they are.
 fuzz:
 	@tools/install-deps.sh fuzz
@@ -58,4 +69,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) build-tools

@@ -23,7 +23,6 @@ constexpr int kMemoryRuns = 5;
 
 struct Target
 {
-    QString name;
     QString path;
 };
 
@@ -88,20 +87,21 @@ int failed(const char *what)
 int main(int argc, char *argv[])
 {
     const QCoreApplication app(argc, argv);
-    const Target program {QStringLiteral("program"), QStringLiteral(CHESS_STARTUP_PROBE)};
-    const Target floor {QStringLiteral("floor"), QStringLiteral(CHESS_FLOOR_PROBE)};
-    const Target textFloor {QStringLiteral("text floor"), QStringLiteral(CHESS_TEXT_FLOOR_PROBE)};
+    const Target program {QStringLiteral(CHESS_STARTUP_PROBE)};
+    const Target floor {QStringLiteral(CHESS_FLOOR_PROBE)};
+    const Target textFloor {QStringLiteral(CHESS_TEXT_FLOOR_PROBE)};
     const std::vector<const Target *> targets {&program, &floor, &textFloor};
 
     XSession session;
     if (const QString error = session.start(); !error.isEmpty())
         return failed(qPrintable(error));
 
+    const auto startsAndEnds = [&session](const Target *target) {
+        return startMilliseconds(session, *target).has_value();
+    };
     for (int run = 0; run < kWarmUpRuns; ++run) {
-        for (const Target *target : targets) {
-            if (!startMilliseconds(session, *target))
-                return failed("a probe did not start and end");
-        }
+        if (!std::all_of(targets.begin(), targets.end(), startsAndEnds))
+            return failed("a probe did not start and end");
     }
 
     // Run by run the order rotates, so that drift on the machine falls on every probe alike.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need, and nothing when all is there already;
-# with the argument "fuzz" or "bench", also what fuzzing or the benchmark needs. Debian and Ubuntu only; elsewhere it names
+# with the argument "fuzz", "bench" or "tools", also what fuzzing, the benchmark or the picture
+# generator needs. Debian and Ubuntu only; elsewhere it names
 # the packages and stops.
 set -euo pipefail
 
@@ -15,10 +16,14 @@ packages=(
     imagemagick               # screenshots of the real window, for tests
     qt6-gtk-platformtheme     # the platform theme GNOME's settings load, for tests
     clang-tidy cppcheck       # static analysis, run with the tests
+    desktop-file-utils appstream  # validating the launcher and the software-centre entry
+    dpkg-dev lintian          # building the Debian package (dpkg-shlibdeps) and checking it
+    binutils-mingw-w64-x86-64 # windres, to check the Windows resource script
 )
 case "${1:-}" in
     fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and clang's sanitizer runtimes
     bench) packages+=(time binutils) ;;         # peak memory (/usr/bin/time) and strip
+    tools) packages+=(qt6-svg-dev) ;;           # the picture generator writes SVG
 esac
 
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
