@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: MIT
+// Fills a page template with the window's design: every {{name}} becomes a value read from
+// iveltranodesign.h, escaped for HTML or for JSON by the template's kind. Run at build time
+// under Node, so the page never carries a design value typed a second time.
+//   generate-page TEMPLATE OUTPUT
+#include "binarysumlisting.h"
+#include "iveltranodesign.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace design = iveltrano_design;
+
+namespace {
+
+std::string toUtf8(std::u16string_view text)
+{
+    std::string utf8;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00
+            && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD; // a lone surrogate has no UTF-8 form
+        }
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | (c >> 18));
+            utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+// A page reads its line ends as LF whatever the source holds; writing them so keeps the
+// generated file plain.
+std::string withLineFeeds(std::string text)
+{
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        result += text[i];
+    }
+    return result;
+}
+
+std::string escapeHtml(std::string_view text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string escapeJson(std::string_view text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            escaped += '\\';
+            escaped += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            static constexpr std::string_view kHex = "0123456789abcdef";
+            escaped += "\\u00";
+            escaped += kHex[static_cast<unsigned char>(c) >> 4];
+            escaped += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// CSS pixels are the 96-dpi pixels that twips::toPixels gives.
+std::string px(int pixels)
+{
+    return std::to_string(pixels) + "px";
+}
+
+std::string cssBox(twips::Rect pixels)
+{
+    return "left: " + px(pixels.left) + "; top: " + px(pixels.top) + "; width: " + px(pixels.width)
+        + "; height: " + px(pixels.height);
+}
+
+std::string cssColour(design::Rgb rgb)
+{
+    return "rgb(" + std::to_string(rgb.red) + ", " + std::to_string(rgb.green) + ", "
+        + std::to_string(rgb.blue) + ")";
+}
+
+std::string hexColour(design::Rgb rgb)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
+    return hex;
+}
+
+std::string elementId(design::ControlName name)
+{
+    std::string id = toUtf8(name.name);
+    if (name.index != design::kSingle)
+        id += "(" + std::to_string(name.index) + ")";
+    return id;
+}
+
+// Tab goes through the controls in the design's order; the browser counts from 1.
+consteval int tabIndex(design::Control control)
+{
+    const auto *at = std::find(design::kTabOrder.begin(), design::kTabOrder.end(), control);
+    if (at == design::kTabOrder.end())
+        throw "a control that takes the focus is missing from the tab order";
+    return static_cast<int>(at - design::kTabOrder.begin()) + 1;
+}
+
+std::map<std::string, std::string, std::less<>> designValues()
+{
+    return {
+        {"caption", toUtf8(design::kCaption)},
+        {"clientWidth", std::to_string(twips::toPixels(design::kClientSize.width))},
+        {"clientHeight", std::to_string(twips::toPixels(design::kClientSize.height))},
+        {"windowStyle",
+            "width: " + px(twips::toPixels(design::kClientSize.width))
+                + "; height: " + px(twips::toPixels(design::kClientSize.height))
+                + "; background: " + cssColour(design::kBackground)
+                + "; font: " + std::to_string(design::kFontPointSize) + "pt '"
+                + toUtf8(design::kFontFamily) + "', 'Liberation Serif', serif; font-weight: "
+                + std::to_string(design::kFontWeight)},
+        {"backgroundHex", hexColour(design::kBackground)},
+        {"labelBackgroundHex", hexColour(design::kLabelBackground)},
+
+        {"label1TitleId", elementId(design::kLabel1TitleName)},
+        {"label1TitleStyle",
+            cssBox(twips::toPixels(design::kLabel1Title))
+                + "; background: " + cssColour(design::kLabelBackground)},
+        {"label1TitleText", toUtf8(design::kLabel1TitleText)},
+
+        {"label1PromptId", elementId(design::kLabel1PromptName)},
+        {"label1PromptStyle",
+            cssBox(twips::toPixels(design::kLabel1Prompt))
+                + "; background: " + cssColour(design::kLabelBackground)},
+        {"label1PromptText", toUtf8(design::kLabel1PromptText)},
+
+        {"text2Id", elementId(design::kText2Name)},
+        {"text2Style", cssBox(twips::toPixels(design::kText2))},
+        {"text2TabIndex", std::to_string(tabIndex(design::Control::Text2))},
+        {"text2MaxLength", std::to_string(listing::kCountTextMaxLength)},
+
+        {"command1Id", elementId(design::kCommand1Name)},
+        {"command1Style",
+            cssBox(twips::toPixels(design::kCommand1))
+                + "; background: " + cssColour(design::kButtonFace)},
+        {"command1TabIndex", std::to_string(tabIndex(design::Control::Command1))},
+        {"command1Caption", toUtf8(design::kCommand1Caption)},
+
+        {"text1Id", elementId(design::kText1Name)},
+        {"text1Style", cssBox(twips::toPixels(design::kText1))},
+        {"text1TabIndex", std::to_string(tabIndex(design::Control::Text1))},
+        {"text1Name", toUtf8(design::kText1AccessibleName)},
+        {"taskStatement", withLineFeeds(toUtf8(design::kTaskStatement))},
+
+        {"picture1Id", elementId(design::kPicture1Name)},
+        {"picture1Style",
+            cssBox(twips::toPixels(design::kPicture1))
+                + "; border-width: " + px(twips::toPixels(design::kPictureBorderTwips))},
+        {"picture1TabIndex", std::to_string(tabIndex(design::Control::Picture1))},
+        {"picture1Name", toUtf8(design::kPicture1AccessibleName)},
+        {"picture1Description", toUtf8(design::kPicture1AccessibleDescription)},
+        {"diagramFile", toUtf8(design::kDiagramFile)},
+        {"diagramFile2x", toUtf8(design::kDiagramFile2x)},
+        {"diagramWidth", std::to_string(twips::toPixels(design::kDiagramSize.width))},
+        {"diagramHeight", std::to_string(twips::toPixels(design::kDiagramSize.height))},
+
+        {"iconFile", toUtf8(design::kIconFile)},
+    };
+}
+
+// Every placeholder must name a value, so that a typing error fails the build instead of
+// shipping "{{captoin}}" to the page. On failure returns false with the reason in page.
+bool fill(std::string_view pageTemplate, bool json, std::string &page)
+{
+    const auto values = designValues();
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t open = pageTemplate.find("{{", at);
+        page += pageTemplate.substr(at, open - at);
+        if (open == std::string_view::npos)
+            return true;
+        const std::size_t close = pageTemplate.find("}}", open);
+        if (close == std::string_view::npos) {
+            page = "unclosed {{";
+            return false;
+        }
+        const std::string_view name = pageTemplate.substr(open + 2, close - open - 2);
+        const auto value = values.find(name);
+        if (value == values.end()) {
+            page = "no design value named " + std::string(name);
+            return false;
+        }
+        page += json ? escapeJson(value->second) : escapeHtml(value->second);
+        at = close + 2;
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 3) {
+        std::fputs("usage: generate-page TEMPLATE OUTPUT\n", stderr);
+        return 2;
+    }
+    const std::string templatePath = argv[1];
+    std::ifstream in(templatePath, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "generate-page: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const std::string pageTemplate {
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const bool json = templatePath.ends_with(".webmanifest.in");
+
+    std::string page;
+    if (!fill(pageTemplate, json, page)) {
+        std::fprintf(stderr, "generate-page: %s: %s\n", argv[1], page.c_str());
+        return 1;
+    }
+    std::ofstream out(argv[2], std::ios::binary);
+    out << page;
+    if (!out.flush()) {
+        std::fprintf(stderr, "generate-page: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

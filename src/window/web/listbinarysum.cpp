@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The page's only way into the core. A plain C function keeps both the wasm and the runtime that
+// loads it small: the page hands in the count text as UTF-16 and reads the listing back as a
+// NUL-terminated UTF-16 string, the very text the desktop faces show.
+#include "binarysumlisting.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <emscripten/emscripten.h>
+#include <string>
+#include <string_view>
+
+extern "C" {
+
+// The text stays valid until the next call, which is all the page needs to copy it out.
+EMSCRIPTEN_KEEPALIVE const char16_t *listBinarySum(const char16_t *countText, std::size_t length)
+{
+    static std::u16string listing;
+    // The box holds at most this many characters; a script could still set a longer value.
+    const std::u16string_view text(countText, std::min(length, listing::kCountTextMaxLength));
+    listing = listing::binarySumListing(text);
+    return listing.c_str();
+}
+
+} // extern "C"

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// The page's side of the button, run before the module loads: the page is already painted and
+// usable, and a click that comes before the core is ready is answered as soon as it is.
+(function () {
+    var countBox = document.getElementById('Text2');
+    var outputBox = document.getElementById('Text1(0)');
+    var listing = null;
+    var clickedEarly = false;
+
+    function listBinarySum() {
+        if (!listing) {
+            clickedEarly = true;
+            return;
+        }
+        outputBox.value = listing(countBox.value);
+        // Like the desktop box, show the first line, not the end where the value left the caret.
+        outputBox.setSelectionRange(0, 0);
+        outputBox.scrollTo({ top: 0, behavior: 'instant' });
+    }
+
+    document.getElementById('Command1(0)').addEventListener('click', listBinarySum);
+
+    // Opened from disk, the browser would refuse the manifest as a cross-origin request and say so
+    // in the console; only a served page can be installed anyway.
+    if (location.protocol !== 'file:') {
+        var manifest = document.createElement('link');
+        manifest.rel = 'manifest';
+        manifest.href = 'manifest.webmanifest';
+        document.head.appendChild(manifest);
+    }
+
+    Module['onRuntimeInitialized'] = function () {
+        listing = function (text) {
+            var stack = stackSave();
+            var bytes = (text.length + 1) * 2;
+            var countText = stackAlloc(bytes);
+            stringToUTF16(text, countText, bytes);
+            var result = UTF16ToString(_listBinarySum(countText, text.length));
+            stackRestore(stack);
+            return result;
+        };
+        performance.mark('core-ready');
+        if (clickedEarly)
+            listBinarySum();
+    };
+})();
