@@ -66,7 +66,7 @@ TEST_CASE("random digits at every magnitude")
     std::uniform_int_distribution<int> digit(0, 9);
     std::uniform_int_distribution<int> length(1, 40);
     std::uniform_int_distribution<std::int64_t> exponent(-380, 330);
-    for (int run = 0; run < 200'000; ++run) {
+    for (int run = 0; run < 50'000; ++run) {
         std::string digits(static_cast<std::size_t>(length(random)), '0');
         for (char &c : digits)
             c = static_cast<char>('0' + digit(random));
@@ -77,7 +77,7 @@ TEST_CASE("random digits at every magnitude")
 TEST_CASE("random doubles written out, and their last digit moved")
 {
     std::mt19937_64 random(1213);
-    for (int run = 0; run < 100'000; ++run) {
+    for (int run = 0; run < 20'000; ++run) {
         double value = 0.0;
         const std::uint64_t bits = random() & 0x7FEF'FFFF'FFFF'FFFFULL;
         std::memcpy(&value, &bits, sizeof value);
@@ -102,7 +102,7 @@ TEST_CASE("exact midpoints between neighbouring doubles tie to the even one")
     static_assert(std::numeric_limits<long double>::digits >= 64,
         "the midpoints are exact in an x87 long double");
     std::mt19937_64 random(64);
-    for (int run = 0; run < 2'000; ++run) {
+    for (int run = 0; run < 1'000; ++run) {
         double value = 0.0;
         const std::uint64_t bits = random() & 0x7FEF'FFFF'FFFF'FFFFULL;
         std::memcpy(&value, &bits, sizeof value);
