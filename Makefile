@@ -5,6 +5,8 @@
 #   make fuzz   fuzz the reader and the listing for FUZZ_SECONDS (clang and libFuzzer)
 #   make bench  start-up, memory, size and click figures against Qt's own floor
 #   make package  a Debian package in build/deb
+#   make web    the web page in build-web/site: the core in WebAssembly, the page from the design
+#   make test-web  the core's cases under Node and the page in a headless Chromium
 #   make core-cross  the listing core and its tests built for Windows (64- and 32-bit) and
 #               WebAssembly, so that no compiler of ours falls behind
 
@@ -88,3 +90,24 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(CROSS_DIR) build-tools
+	rm -rf $(WEB_DIR)
+
+# The web page. Emscripten's toolchain file is named directly: emcmake would make Node run the
+# tests with a flag that today's Node refuses.
+WEB_DIR ?= build-web
+EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+
+.PHONY: web test-web
+web:
+	@tools/install-deps.sh web
+	$(EMSCRIPTEN_ENV) cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
+		-DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN)
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+	@echo "The site is in $(WEB_DIR)/site: open $(WEB_DIR)/site/index.html"
+
+test-web: web
+	ctest --test-dir $(WEB_DIR) --output-on-failure
+	cd tests/web && npm ci
+	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/web/page.test.mjs
+
+test: test-web

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need, and nothing when all is there already;
-# with the argument "fuzz", "bench" or "tools", also what fuzzing, the benchmark or the picture
-# generator needs. Debian and Ubuntu only; elsewhere it names
+# with the argument "fuzz", "bench", "tools" or "web", also what fuzzing, the benchmark, the
+# picture generator or the web page's tests need. Debian and Ubuntu only; elsewhere it names
 # the packages and stops.
 set -euo pipefail
 
@@ -31,6 +31,13 @@ case "${1:-}" in
     bench) packages+=(time binutils) ;;         # peak memory (/usr/bin/time) and strip
     tools) packages+=(qt6-svg-dev) ;;           # the picture generator writes SVG
 esac
+
+# The web page's browser tests: Debian's Chromium, driven from Node through puppeteer-core. Some
+# sources of Node bring npm with it; Debian packages it apart.
+if [ "${1:-}" = web ]; then
+    lean_packages+=(chromium)
+    command -v npm >/dev/null 2>&1 || lean_packages+=(npm)
+fi
 
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
     echo "This is not a Debian or Ubuntu system. Install the equivalents of these packages," >&2
