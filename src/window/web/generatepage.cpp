@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -235,9 +236,7 @@ bool fill(std::string_view pageTemplate, bool json, std::string &page)
     }
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int run(int argc, char *argv[])
 {
     if (argc != 3) {
         std::fputs("usage: generate-page TEMPLATE OUTPUT\n", stderr);
@@ -265,4 +264,16 @@ int main(int argc, char *argv[])
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "generate-page: %s\n", error.what());
+        return 1;
+    }
 }
