@@ -166,6 +166,20 @@ describe('served from 127.0.0.1', () => {
             assert.deepEqual(box, [561, 336]);
         }));
 
+    it('centres the window on whole pixels', async () => {
+        try {
+            for (const [width, height] of [[800, 600], [801, 601]]) {
+                await page.setViewport({ width, height });
+                const box = await page.$eval('#IVeltrano', (main) => main.getBoundingClientRect().toJSON());
+                assert.ok(Number.isInteger(box.x) && Number.isInteger(box.y), `at ${box.x}, ${box.y}`);
+                assert.ok(Math.abs(box.x - (width - box.width) / 2) <= 0.5, `left ${box.x} in ${width}`);
+                assert.ok(Math.abs(box.y - (height - box.height) / 2) <= 0.5, `top ${box.y} in ${height}`);
+            }
+        } finally {
+            await page.setViewport({ width: 561, height: 336 });
+        }
+    });
+
     describe('typed counts are listed', () => {
         for (const { name, typed, expected } of typedCounts) {
             it(name, () =>

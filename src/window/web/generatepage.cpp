@@ -117,6 +117,18 @@ std::string cssBox(twips::Rect pixels)
         + "; height: " + px(pixels.height);
 }
 
+// Centred in its containing block, but on a whole pixel: an odd size centred by halves would put
+// every edge and glyph between two device pixels. A browser without round() shows the box at the
+// top left.
+std::string centredBox(twips::Size pixels)
+{
+    const auto offset = [](const char *side, int size) {
+        return std::string(side) + ": max(0px, round(down, (100% - " + px(size) + ") / 2, 1px))";
+    };
+    return offset("left", pixels.width) + "; " + offset("top", pixels.height)
+        + "; width: " + px(pixels.width) + "; height: " + px(pixels.height);
+}
+
 std::string cssColour(design::Rgb rgb)
 {
     return "rgb(" + std::to_string(rgb.red) + ", " + std::to_string(rgb.green) + ", "
@@ -154,8 +166,7 @@ std::map<std::string, std::string, std::less<>> designValues()
         {"clientWidth", std::to_string(twips::toPixels(design::kClientSize.width))},
         {"clientHeight", std::to_string(twips::toPixels(design::kClientSize.height))},
         {"windowStyle",
-            "width: " + px(twips::toPixels(design::kClientSize.width))
-                + "; height: " + px(twips::toPixels(design::kClientSize.height))
+            centredBox(twips::toPixels(design::kClientSize))
                 + "; background: " + cssColour(design::kBackground)
                 + "; font: " + std::to_string(design::kFontPointSize) + "pt '"
                 + toUtf8(design::kFontFamily) + "', 'Liberation Serif', serif; font-weight: "
