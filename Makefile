@@ -7,6 +7,7 @@
 #   make package  a Debian package in build/deb
 #   make web    the web page in build-web/site: the core in WebAssembly, the page from the design
 #   make test-web  the core's cases under Node and the page in a headless Chromium
+#   make bench-web  the page's size, first paint, readiness and click figures
 #   make core-cross  the listing core and its tests built for Windows (64- and 32-bit) and
 #               WebAssembly, so that no compiler of ours falls behind
 
@@ -97,7 +98,7 @@ clean:
 WEB_DIR ?= build-web
 EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
-.PHONY: web test-web
+.PHONY: web test-web bench-web
 web:
 	@tools/install-deps.sh web
 	$(EMSCRIPTEN_ENV) cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
@@ -111,3 +112,9 @@ test-web: web
 	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/web/page.test.mjs
 
 test: test-web
+
+bench-web: web
+	cd tests/web && npm ci
+	WEB_DIR=$(WEB_DIR) node bench/web/bench.mjs
+
+bench: bench-web

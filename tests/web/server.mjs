@@ -13,7 +13,9 @@ const types = {
     '.svg': 'image/svg+xml',
 };
 
-export async function serve(folder) {
+// isolated: send the headers that make the page cross-origin isolated, which lets
+// performance.now() resolve microseconds instead of a tenth of a millisecond.
+export async function serve(folder, { isolated = false } = {}) {
     const root = normalize(folder) + sep;
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
@@ -22,7 +24,12 @@ export async function serve(folder) {
             if (!file.startsWith(root))
                 throw new Error('outside the folder');
             const body = await readFile(file);
-            response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+            const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' };
+            if (isolated) {
+                headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+                headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+            }
+            response.writeHead(200, headers);
             response.end(body);
         } catch {
             response.writeHead(404);
