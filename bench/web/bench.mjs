@@ -24,10 +24,18 @@ function folderBytes(folder) {
     }, 0);
 }
 
-// A first visit: no cache, a new tab, the window's size on a 1x screen.
-async function visit(browser, url) {
+// A first visit: no cache, a new tab, the window's size on a 1x screen. Without the script, the
+// page's script comes back empty: what the page costs before any of the module.
+async function visit(browser, url, { withoutScript = false } = {}) {
     const page = await browser.newPage();
     await page.setCacheEnabled(false);
+    if (withoutScript) {
+        await page.setRequestInterception(true);
+        page.on('request', (request) =>
+            request.url().endsWith('.js')
+                ? request.respond({ status: 200, contentType: 'text/javascript', body: '' })
+                : request.continue());
+    }
     await page.setViewport({ width: 561, height: 336, deviceScaleFactor: 1 });
     const loaded = new Map();
     page.on('response', async (response) => {
@@ -58,13 +66,15 @@ try {
     const loadedFiles = [...first.loaded.keys()].map((url) => url.slice(server.url.length));
     await first.page.close();
 
-    const paints = { site: [], floor: [] };
+    const paints = { site: [], floor: [], noScript: [] };
     const ready = [];
+    const kinds = Object.keys(paints);
     for (let run = 0; run < warmUpRuns + pairedRuns; ++run) {
-        // The order alternates, so that drift on the machine falls on both pages alike.
-        const order = run % 2 ? ['floor', 'site'] : ['site', 'floor'];
+        // The order rotates, so that drift on the machine falls on every page alike.
+        const order = kinds.map((_, i) => kinds[(i + run) % kinds.length]);
         for (const which of order) {
-            const { page } = await visit(browser, which === 'site' ? siteUrl : floorUrl);
+            const { page } = await visit(browser, which === 'floor' ? floorUrl : siteUrl,
+                { withoutScript: which === 'noScript' });
             const fcp = await firstContentfulPaint(page);
             if (which === 'site') {
                 await page.waitForFunction(() => performance.getEntriesByName('core-ready').length > 0);
@@ -109,8 +119,10 @@ try {
     const floor = median(paints.floor);
     console.log(`site folder, every file: ${folderBytes(join(webDir, 'site'))} bytes`);
     console.log(`loaded by a 1x screen: ${loadedBytes} bytes (${loadedFiles.join(', ')})`);
+    const noScript = median(paints.noScript);
     console.log(`first contentful paint, median of ${pairedRuns} paired runs: page ${ms(site)} ms, ` +
-        `floor ${ms(floor)} ms, page / floor ${(site / floor).toFixed(2)}`);
+        `floor ${ms(floor)} ms, page / floor ${(site / floor).toFixed(2)}; ` +
+        `the page with its script empty ${ms(noScript)} ms (${(noScript / floor).toFixed(2)})`);
     console.log(`button answers (core ready), median: ${ms(median(ready))} ms after navigation start`);
     for (const [count, time] of Object.entries(clicks))
         console.log(`click to the new text laid out, N = ${count}, median of ${clickRuns}: ${(time * 1000).toFixed(0)} µs`);
