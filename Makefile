@@ -5,15 +5,19 @@
 #   make fuzz   fuzz the reader and the listing for FUZZ_SECONDS (clang and libFuzzer)
 #   make bench  start-up, memory, size and click figures against Qt's own floor
 #   make package  a Debian package in build/deb
+#   make core-cross  the listing core and its tests built for Windows (64- and 32-bit) and
+#               WebAssembly, so that no compiler of ours falls behind
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench
+CROSS_DIR ?= build-cross
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build build-sanitize run test lint fuzz bench package pictures format clean
+.PHONY: all deps build build-sanitize core-cross run test lint fuzz bench package pictures format \
+	clean
 
 all: build
 
@@ -28,10 +32,24 @@ build-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCHESS_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
-run: build
-	$(BUILD_DIR)/src/window/chess-binary-sum
+# Emscripten's tools run on Node, which must see Debian's packaged modules (acorn and others).
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+CORE_ONLY = -DCMAKE_BUILD_TYPE=Release -DCHESS_CORE_ONLY=ON
 
-test: build build-sanitize
+core-cross: deps
+	cmake -S . -B $(CROSS_DIR)/windows-x86_64 $(CORE_ONLY) \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake
+	cmake --build $(CROSS_DIR)/windows-x86_64 -j $(JOBS)
+	cmake -S . -B $(CROSS_DIR)/windows-i686 $(CORE_ONLY) \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake
+	cmake --build $(CROSS_DIR)/windows-i686 -j $(JOBS)
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(CROSS_DIR)/wasm $(CORE_ONLY)
+	$(EMSCRIPTEN_ENV) cmake --build $(CROSS_DIR)/wasm -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/src/window/qt/chess-binary-sum
+
+test: build build-sanitize core-cross
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
 	tools/lint.sh $(BUILD_DIR)
@@ -69,4 +87,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) build-tools
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(CROSS_DIR) build-tools

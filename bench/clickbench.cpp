@@ -38,7 +38,9 @@ void literalListBinarySum(QPlainTextEdit *box, const QString &countText)
 {
     const auto append
         = [box](const QString &piece) { box->setPlainText(box->toPlainText() + piece); };
-    const double count = listing::readCellCount(countText);
+    const double count
+        = listing::readCellCount({reinterpret_cast<const char16_t *>(countText.utf16()),
+            static_cast<std::size_t>(countText.size())});
     if (count < 1) {
         box->setPlainText(QStringLiteral("До коя клетка!"));
         return;

@@ -3,6 +3,7 @@
 // than anyone types, must give the prompt or the listing the text asks for, and nothing else.
 #include "binarysumlisting.h"
 #include "listingrules.h"
+#include "u16text.h"
 
 #include <QTest>
 
@@ -71,7 +72,7 @@ void TestInputSweep::everyShortText()
 
     int listings = 0;
     for (const QString &text : std::as_const(texts)) {
-        const QString answer = listing::binarySumListing(text);
+        const QString answer = QString::fromStdU16String(listing::binarySumListing(u16view(text)));
         QString why;
         const int shown = listingrules::cellsShown(answer, &why);
         QVERIFY2(shown >= 0, qPrintable(describe(text) + QStringLiteral(": ") + why));

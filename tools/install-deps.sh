@@ -19,6 +19,12 @@ packages=(
     desktop-file-utils appstream  # validating the launcher and the software-centre entry
     dpkg-dev lintian          # building the Debian package (dpkg-shlibdeps) and checking it
     binutils-mingw-w64-x86-64 # windres, to check the Windows resource script
+    doctest-dev               # the core's tests, in plain C++ for every compiler
+)
+# Taken without the packages they merely recommend, which would add hundreds of megabytes.
+lean_packages=(
+    g++-mingw-w64-x86-64 g++-mingw-w64-i686  # the core built for 64- and 32-bit Windows
+    emscripten                # the core built for WebAssembly
 )
 case "${1:-}" in
     fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and clang's sanitizer runtimes
@@ -28,26 +34,32 @@ esac
 
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
     echo "This is not a Debian or Ubuntu system. Install the equivalents of these packages," >&2
-    echo "then run the command again: ${packages[*]}" >&2
+    echo "then run the command again: ${packages[*]} ${lean_packages[*]}" >&2
     exit 1
 fi
 
-missing=()
-for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-    [ "$status" = installed ] || missing+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing_from() {
+    local package status
+    for package in "$@"; do
+        status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+        [ "$status" = installed ] || echo "$package"
+    done
+}
+mapfile -t missing < <(missing_from "${packages[@]}")
+mapfile -t missing_lean < <(missing_from "${lean_packages[@]}")
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null 2>&1 || {
-        echo "Not root and no sudo: install these packages, then run again: ${missing[*]}" >&2
+        echo "Not root and no sudo: install these packages, then run again: ${missing[*]} ${missing_lean[*]}" >&2
         exit 1
     }
     as_root=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+echo "Installing: ${missing[*]} ${missing_lean[*]}"
+apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+"${apt_get[@]}" update -q
+[ ${#missing[@]} -eq 0 ] || "${apt_get[@]}" install -y -q "${missing[@]}"
+[ ${#missing_lean[@]} -eq 0 ] || "${apt_get[@]}" install -y -q --no-install-recommends "${missing_lean[@]}"

@@ -16,7 +16,7 @@ mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep -E '\.cpp$')
 echo "cppcheck: ${#units[@]} files with their headers"
 cppcheck --quiet --error-exitcode=1 --language=c++ --std=c++20 --library=qt --inline-suppr \
     --enable=warning,style,performance,portability \
-    -I src/listing -I src/window -I tests/support -I tools "${units[@]}"
+    -I src/listing -I src/window/design -I src/window/qt -I tests/support -I tools "${units[@]}"
 
 echo "clang-tidy: ${#analysed[@]} files"
 printf '%s\n' "${analysed[@]}" \

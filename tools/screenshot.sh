@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Photographs the window as a person meets it: on a virtual X display, framed by a window
 # manager. Needs xvfb, icewm, xdotool and imagemagick.
-#   tools/screenshot.sh build/src/window/chess-binary-sum docs/window.png
+#   tools/screenshot.sh build/src/window/qt/chess-binary-sum docs/window.png
 set -euo pipefail
 
 program=${1:?usage: screenshot.sh PROGRAM OUTPUT.png}

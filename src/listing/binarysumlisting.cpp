@@ -3,58 +3,68 @@
 
 #include "cellcount.h"
 
+#include <cassert>
+
 namespace listing {
 
 namespace {
 
-constexpr QStringView kLineHead = u"позиция ";
-constexpr QStringView kLineOne = u" = 1";
-constexpr QStringView kLineEnd = u"\r\n";
-constexpr QStringView kSumHead = u"Сума в двоичен вид: ";
+constexpr std::u16string_view kLineHead = u"позиция ";
+constexpr std::u16string_view kLineOne = u" = 1";
+constexpr std::u16string_view kLineEnd = u"\r\n";
+constexpr std::u16string_view kSumHead = u"Сума в двоичен вид: ";
 
-qsizetype decimalDigits(int value)
+std::size_t decimalDigits(int value)
 {
-    qsizetype digits = 1;
+    std::size_t digits = 1;
     for (; value >= 10; value /= 10)
         ++digits;
     return digits;
 }
 
-qsizetype listingLength(int cells)
+void appendDecimal(std::u16string &text, int value)
 {
-    qsizetype length = kSumHead.size() + cells;
+    const std::size_t start = text.size();
+    text.resize(start + decimalDigits(value));
+    for (std::size_t at = text.size(); at-- > start; value /= 10)
+        text[at] = static_cast<char16_t>(u'0' + value % 10);
+}
+
+std::size_t listingLength(int cells)
+{
+    std::size_t length = kSumHead.size() + static_cast<std::size_t>(cells);
     for (int cell = 1; cell <= cells; ++cell)
-        length += kLineHead.size() + decimalDigits(cell) + kLineOne.size() + (cell - 1)
-            + kLineEnd.size();
+        length += kLineHead.size() + decimalDigits(cell) + kLineOne.size()
+            + static_cast<std::size_t>(cell - 1) + kLineEnd.size();
     return length;
 }
 
 } // namespace
 
-QString binarySumListing(QStringView countText)
+std::u16string binarySumListing(std::u16string_view countText)
 {
-    Q_ASSERT(countText.size() <= kCountTextMaxLength);
+    assert(countText.size() <= kCountTextMaxLength);
 
     const double count = readCellCount(countText);
     if (count < 1)
-        return kCountPrompt.toString();
+        return std::u16string(kCountPrompt);
 
     // Cells run while cell <= count, so a fractional count lists its whole part.
     const int cells = static_cast<int>(count);
 
     // One allocation and one write: the text is built whole, never re-read and re-written
     // piece by piece.
-    QString text;
+    std::u16string text;
     text.reserve(listingLength(cells));
     for (int cell = 1; cell <= cells; ++cell) {
         text += kLineHead;
-        text += QString::number(cell);
+        appendDecimal(text, cell);
         text += kLineOne;
-        text.resize(text.size() + (cell - 1), u'0');
+        text.append(static_cast<std::size_t>(cell - 1), u'0');
         text += kLineEnd;
     }
     text += kSumHead;
-    text.resize(text.size() + cells, u'1');
+    text.append(static_cast<std::size_t>(cells), u'1');
     return text;
 }
 

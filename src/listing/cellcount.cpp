@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cellcount.h"
 
-#include <charconv>
-#include <limits>
+#include "decimalnumber.h"
+
+#include <cstdint>
 #include <string>
 
 namespace listing {
@@ -21,7 +22,7 @@ bool isAsciiDigit(char16_t c)
 
 } // namespace
 
-double readCellCount(QStringView text)
+double readCellCount(std::u16string_view text)
 {
     // "&" starts a radix prefix ("&H1F", "&O17") in the notation this reader comes from. Two
     // characters can never hold a prefix and a digit, and a count is always decimal, so "&" is
@@ -29,38 +30,29 @@ double readCellCount(QStringView text)
     bool negative = false;
     bool seenSign = false;
     bool seenPoint = false;
-    bool seenDigit = false;
-    bool significantIntegerDigit = false;
-    std::string digits; // ASCII only, so that std::from_chars can take it.
+    std::string digits;
+    std::int64_t fractionDigits = 0;
 
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
+    for (const char16_t c : text) {
         if (isSkipped(c))
             continue;
-        if ((c == u'+' || c == u'-') && !seenSign && digits.empty()) {
+        if ((c == u'+' || c == u'-') && !seenSign && !seenPoint && digits.empty()) {
             seenSign = true;
             negative = c == u'-';
         } else if (isAsciiDigit(c)) {
-            seenDigit = true;
-            if (!seenPoint && c != u'0')
-                significantIntegerDigit = true;
             digits += static_cast<char>(c);
+            if (seenPoint)
+                ++fractionDigits;
         } else if (c == u'.' && !seenPoint) {
             seenPoint = true;
-            digits += '.';
         } else {
             break;
         }
     }
 
-    if (!seenDigit)
-        return 0.0;
-
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(
-        digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-    if (error == std::errc::result_out_of_range)
-        value = significantIntegerDigit ? std::numeric_limits<double>::infinity() : 0.0;
+    // The library's own conversions either depend on the locale (strtod) or are missing from
+    // some of the standard libraries we build with (from_chars for double): convert ourselves.
+    const double value = nearestDouble(digits, -fractionDigits);
     return negative ? -value : value;
 }
 

@@ -5,6 +5,7 @@
 #include "binarysumlisting.h"
 #include "cellcount.h"
 #include "listingrules.h"
+#include "u16text.h"
 
 #include <QString>
 #include <algorithm>
@@ -35,14 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QString text(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
     std::memcpy(text.data(), data, (size / 2) * 2);
 
-    const double count = listing::readCellCount(text);
+    const double count = listing::readCellCount(u16view(text));
     if (std::isnan(count))
         fail("the reader gave NaN", text);
     if (!hasAsciiDigit(text) && count != 0)
         fail("the reader found a number without an ASCII digit", text);
 
     const QString box = text.left(listing::kCountTextMaxLength);
-    const int shown = listingrules::cellsShown(listing::binarySumListing(box));
+    const int shown = listingrules::cellsShown(
+        QString::fromStdU16String(listing::binarySumListing(u16view(box))));
     if (shown < 0)
         fail("the listing is malformed", box);
     if (shown != listingrules::cellsAskedBy(box))

@@ -62,8 +62,8 @@ inline constexpr Rgb kButtonFace {128, 255, 128};
 
 // Picture1 frames the diagram with a sunken border of this width on each side.
 inline constexpr int kPictureBorderTwips = 30;
-inline constexpr twips::Size kDiagramSize {kPicture1.width - 2 * kPictureBorderTwips,
-    kPicture1.height - 2 * kPictureBorderTwips};
+inline constexpr twips::Size kDiagramSize {
+    kPicture1.width - 2 * kPictureBorderTwips, kPicture1.height - 2 * kPictureBorderTwips};
 
 // Tab moves through these and back to the first; the first has the focus when the window opens.
 // Labels never take the focus.

@@ -2,8 +2,8 @@
 #include "iveltrano.h"
 
 #include "binarysumlisting.h"
-#include "iveltranodesign.h"
 #include "pictures.h"
+#include "qtdesign.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,20 +20,21 @@ namespace {
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-QColor toColor(design::Rgb rgb)
+using qtdesign::toColor;
+using qtdesign::toQRect;
+using qtdesign::toString;
+
+std::u16string_view viewOf(const QString &text)
 {
-    return {rgb.red, rgb.green, rgb.blue};
+    return {
+        reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-QString memberName(const char *group, int index)
+QLabel *createLabel(
+    QWidget *parent, design::ControlName name, std::u16string_view text, QRect geometry)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1StringView(group)).arg(index);
-}
-
-QLabel *createLabel(QWidget *parent, const QString &name, QStringView text, QRect geometry)
-{
-    auto *label = new QLabel(text.toString(), parent);
-    label->setObjectName(name);
+    auto *label = new QLabel(toString(text), parent);
+    label->setObjectName(qtdesign::objectName(name));
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(true);
@@ -49,15 +50,16 @@ QLabel *createLabel(QWidget *parent, const QString &name, QStringView text, QRec
 IVeltrano::IVeltrano(QWidget *parent)
     : QWidget(parent, kWindowFlags)
 {
-    setObjectName(QStringLiteral("IVeltrano"));
-    setWindowTitle(design::kCaption.toString());
+    setObjectName(toString(design::kFormName));
+    setWindowTitle(toString(design::kCaption));
     setWindowIcon(hamburgerIcon());
-    setFixedSize(twips::toPixels(design::kClientSize));
+    setFixedSize(qtdesign::toQSize(design::kClientSize));
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, toColor(design::kBackground));
     setPalette(palette);
-    QFont font(design::kFontFamily.toString(), design::kFontPointSize, QFont::Normal);
+    QFont font(
+        toString(design::kFontFamily), design::kFontPointSize, QFont::Weight(design::kFontWeight));
     // Our texts are Cyrillic and Latin, which need no shaping. Skipping it drops only kerning,
     // which the designed look never had, and makes laying out a long listing several times
     // cheaper.
@@ -72,21 +74,21 @@ IVeltrano::IVeltrano(QWidget *parent)
 void IVeltrano::createControls()
 {
     // Creation order is stacking order: Text2 must lie over the last pixel column of Label1(1).
-    Label1[0] = createLabel(this, memberName("Label1", 0), design::kLabel1TitleText,
-        twips::toPixels(design::kLabel1Title));
-    Label1[1] = createLabel(this, memberName("Label1", 1), design::kLabel1PromptText,
-        twips::toPixels(design::kLabel1Prompt));
+    Label1[0] = createLabel(
+        this, design::kLabel1TitleName, design::kLabel1TitleText, toQRect(design::kLabel1Title));
+    Label1[1] = createLabel(
+        this, design::kLabel1PromptName, design::kLabel1PromptText, toQRect(design::kLabel1Prompt));
 
     Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setObjectName(qtdesign::objectName(design::kText2Name));
     // Screen readers name the box by its label.
     Label1[1]->setBuddy(Text2);
-    Text2->setGeometry(twips::toPixels(design::kText2));
+    Text2->setGeometry(toQRect(design::kText2));
     Text2->setAlignment(Qt::AlignCenter);
 
-    Command1[0] = new QPushButton(design::kCommand1Caption.toString(), this);
-    Command1[0]->setObjectName(memberName("Command1", 0));
-    Command1[0]->setGeometry(twips::toPixels(design::kCommand1));
+    Command1[0] = new QPushButton(toString(design::kCommand1Caption), this);
+    Command1[0]->setObjectName(qtdesign::objectName(design::kCommand1Name));
+    Command1[0]->setGeometry(toQRect(design::kCommand1));
     // The window is a plain QWidget, so no button is its default and Enter in Text2 presses none.
     Command1[0]->setAutoDefault(false);
     // Fusion paints a button as a gradient derived from the palette, not in the face colour
@@ -106,9 +108,9 @@ void IVeltrano::createControls()
     }
 
     Text1[0] = new QPlainTextEdit(this);
-    Text1[0]->setObjectName(memberName("Text1", 0));
-    Text1[0]->setAccessibleName(design::kText1AccessibleName.toString());
-    Text1[0]->setGeometry(twips::toPixels(design::kText1));
+    Text1[0]->setObjectName(qtdesign::objectName(design::kText1Name));
+    Text1[0]->setAccessibleName(toString(design::kText1AccessibleName));
+    Text1[0]->setGeometry(toQRect(design::kText1));
     Text1[0]->setReadOnly(true);
     Text1[0]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Text1[0]->setTabChangesFocus(true);
@@ -117,23 +119,46 @@ void IVeltrano::createControls()
     Text1[0]->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // The sum line is up to 99 ones without a blank: it must break anywhere, not run off.
     Text1[0]->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    Text1[0]->setPlainText(design::kTaskStatement.toString());
+    Text1[0]->setPlainText(toString(design::kTaskStatement));
 
     Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAccessibleName(design::kPicture1AccessibleName.toString());
-    Picture1->setAccessibleDescription(design::kPicture1AccessibleDescription.toString());
-    Picture1->setGeometry(twips::toPixels(design::kPicture1));
+    Picture1->setObjectName(qtdesign::objectName(design::kPicture1Name));
+    Picture1->setAccessibleName(toString(design::kPicture1AccessibleName));
+    Picture1->setAccessibleDescription(toString(design::kPicture1AccessibleDescription));
+    Picture1->setGeometry(toQRect(design::kPicture1));
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setLineWidth(twips::toPixels(design::kPictureBorderTwips));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setPixmap(chessDiagram(devicePixelRatio()));
     Picture1->setFocusPolicy(Qt::StrongFocus);
 
-    setTabOrder(Text1[0], Text2);
-    setTabOrder(Text2, Command1[0]);
-    setTabOrder(Command1[0], Picture1);
-    Text1[0]->setFocus();
+    QWidget *previous = nullptr;
+    for (const design::Control control : design::kTabOrder) {
+        QWidget *next = widgetFor(control);
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+    widgetFor(design::kTabOrder.front())->setFocus();
+}
+
+QWidget *IVeltrano::widgetFor(iveltrano_design::Control control) const
+{
+    switch (control) {
+    case design::Control::Label1Title:
+        return Label1[0];
+    case design::Control::Label1Prompt:
+        return Label1[1];
+    case design::Control::Text2:
+        return Text2;
+    case design::Control::Command1:
+        return Command1[0];
+    case design::Control::Text1:
+        return Text1[0];
+    case design::Control::Picture1:
+        return Picture1;
+    }
+    return nullptr;
 }
 
 void IVeltrano::load()
@@ -150,7 +175,8 @@ void IVeltrano::Command1_Click(qint16 index)
 void IVeltrano::ListBinarySum()
 {
     // Replacing the whole text puts the caret, and so the view, at the first line.
-    Text1[0]->setPlainText(listing::binarySumListing(Text2->text()));
+    const QString count = Text2->text();
+    Text1[0]->setPlainText(QString::fromStdU16String(listing::binarySumListing(viewOf(count))));
 }
 
 void IVeltrano::centreOnScreen()

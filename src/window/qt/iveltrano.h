@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "iveltranodesign.h"
+
 #include <QWidget>
 #include <array>
 
@@ -32,6 +34,7 @@ protected:
 
 private:
     void createControls();
+    QWidget *widgetFor(iveltrano_design::Control control) const;
     void load();
     void ListBinarySum();
     void centreOnScreen();

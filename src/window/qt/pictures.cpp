@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pictures.h"
 
-#include "iveltranodesign.h"
+#include "qtdesign.h"
 
 #include <QImageReader>
 
@@ -9,9 +9,9 @@ namespace {
 
 // Naming the format sends the reader straight to its decoder. Left to guess, Qt loads every
 // image-format plugin to ask each whether it knows the data, which costs start-up time.
-QImage readImage(QStringView resource, const char *format)
+QImage readImage(std::u16string_view fileName, const char *format)
 {
-    QImageReader reader(resource.toString(), format);
+    QImageReader reader(qtdesign::resourcePath(fileName), format);
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
@@ -20,14 +20,14 @@ QImage readImage(QStringView resource, const char *format)
 
 QIcon hamburgerIcon()
 {
-    return QIcon(QPixmap::fromImage(readImage(iveltrano_design::kIconResource, "png")));
+    return QIcon(QPixmap::fromImage(readImage(iveltrano_design::kIconFile, "png")));
 }
 
 QPixmap chessDiagram(qreal devicePixelRatio)
 {
     if (devicePixelRatio < 1.5)
-        return QPixmap::fromImage(readImage(iveltrano_design::kDiagramResource, "jpeg"));
-    QPixmap fine = QPixmap::fromImage(readImage(iveltrano_design::kDiagramResource2x, "jpeg"));
+        return QPixmap::fromImage(readImage(iveltrano_design::kDiagramFile, "jpeg"));
+    QPixmap fine = QPixmap::fromImage(readImage(iveltrano_design::kDiagramFile2x, "jpeg"));
     fine.setDevicePixelRatio(2.0);
     return fine;
 }
