@@ -66,7 +66,8 @@ test: build build-sanitize core-cross windows
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
 	ctest --test-dir $(WINDOWS_DIR)/x86_64 --output-on-failure
-	ctest --test-dir $(WINDOWS_DIR)/i686 --output-on-failure
+	# The 32-bit programs are only read as files: Debian's 32-bit Wine would need i386 packages.
+	ctest --test-dir $(WINDOWS_DIR)/i686 -L package --output-on-failure
 	tools/lint.sh $(BUILD_DIR)
 
 lint: build
