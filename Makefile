@@ -68,10 +68,10 @@ test: build build-sanitize core-cross windows
 	ctest --test-dir $(WINDOWS_DIR)/x86_64 --output-on-failure
 	# The 32-bit programs are only read as files: Debian's 32-bit Wine would need i386 packages.
 	ctest --test-dir $(WINDOWS_DIR)/i686 -L package --output-on-failure
-	tools/lint.sh $(BUILD_DIR)
+	tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
 
-lint: build
-	tools/lint.sh $(BUILD_DIR)
+lint: build windows
+	tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
 
 package: build
 	cpack -G DEB -B $(BUILD_DIR)/deb --config $(BUILD_DIR)/CPackConfig.cmake

@@ -36,7 +36,7 @@ handles::ComPtr<IStream> streamOver(std::u16string_view resourceName)
     IStream *stream = nullptr;
     if (FAILED(CreateStreamOnHGlobal(copy.get(), TRUE, &stream)))
         return nullptr;
-    copy.release(); // the stream frees it now
+    static_cast<void>(copy.release()); // the stream frees it now
     return handles::ComPtr<IStream>(stream);
 }
 

@@ -117,9 +117,10 @@ IVeltrano::IVeltrano(HINSTANCE instance)
     buttonFace = solidBrush(design::kButtonFace);
 
     const std::wstring caption = wideString(design::kCaption);
-    // Sized and centred once the window knows the density of its screen.
-    CreateWindowExW(0, className.c_str(), caption.c_str(), kWindowStyle, 0, 0, 0, 0, nullptr,
-        nullptr, instance, this);
+    // Sized and centred once the window knows the density of its screen. The procedure knows
+    // the handle from the first message on; null if creation failed.
+    window = CreateWindowExW(0, className.c_str(), caption.c_str(), kWindowStyle, 0, 0, 0, 0,
+        nullptr, nullptr, instance, this);
 }
 
 IVeltrano::~IVeltrano()
