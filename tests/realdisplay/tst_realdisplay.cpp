@@ -129,7 +129,7 @@ private slots:
 
 private:
     bool startProgram(XSession &session, const QStringList &extraEnvironment = {});
-    bool setWineDpi(int dpi) const;
+    bool setWineDpi(const XSession &session, int dpi) const;
     void forgetDisplay() const;
     std::optional<QImage> screenshot(const XSession &session, QSize size) const;
     bool xdo(const QStringList &arguments) const;
@@ -403,7 +403,15 @@ void TestRealDisplay::centredWithoutWindowManager()
     const auto client = clientRect(bare);
     QVERIFY(client);
     const QRect expectedClient = centredIn(QRect(QPoint(0, 0), kScreenSize), kClientSize);
-    QVERIFY2(nearlyAt(client->topLeft(), expectedClient.topLeft()) && client->size() == kClientSize,
+    // Wine centres the whole window as Windows does, its caption and borders included, though
+    // with no window manager nobody draws them: the client area sits lower by half of what the
+    // caption adds above the bottom border.
+    const int captionShift = underWine ? client->y() - expectedClient.y() : 0;
+    QVERIFY2(captionShift >= 0 && captionShift <= 16,
+        qPrintable(
+            describe(*client) + QStringLiteral(" is not below ") + describe(expectedClient)));
+    QVERIFY2(nearlyAt(client->topLeft() - QPoint(0, captionShift), expectedClient.topLeft())
+            && client->size() == kClientSize,
         qPrintable(describe(*client) + QStringLiteral(" is not ") + describe(expectedClient)));
     XSession::stop(program);
     program = nullptr;
@@ -545,10 +553,11 @@ void TestRealDisplay::pictureAsDrawn()
     QVERIFY2(shown >= 0.99, qPrintable(QString::number(shown)));
 }
 
-bool TestRealDisplay::setWineDpi(int dpi) const
+// The density Wine gives its programs, from its own registry in the test's prefix. Run on the
+// display the program will use: the desktop process it starts stays bound to that display.
+bool TestRealDisplay::setWineDpi(const XSession &session, int dpi) const
 {
-    // The density Wine gives its programs, from its own registry in the test's prefix.
-    return managed
+    return session
         .run(launcher,
             {QStringLiteral("reg"), QStringLiteral("add"),
                 QStringLiteral("HKCU\\Control Panel\\Desktop"), QStringLiteral("/v"),
@@ -581,12 +590,12 @@ void TestRealDisplay::denseScreen()
 
     QStringList environment;
     if (underWine)
-        QVERIFY(setWineDpi(192));
+        QVERIFY(setWineDpi(dense, 192));
     else
         environment << QStringLiteral("QT_SCALE_FACTOR=2");
-    const auto standardDpi = qScopeGuard([this] {
+    const auto standardDpi = qScopeGuard([this, &dense] {
         if (underWine)
-            setWineDpi(96);
+            setWineDpi(dense, 96);
     });
     QVERIFY(startProgram(dense, environment));
 
