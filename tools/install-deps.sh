@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need, and nothing when all is there already;
-# with the argument "fuzz", "bench" or "tools", also what fuzzing, the benchmark or the picture
-# generator needs. Debian and Ubuntu only; elsewhere it names
+# with the argument "fuzz", "bench", "tools" or "windows", also what fuzzing, the benchmark, the
+# picture generator or the Windows program needs. Debian and Ubuntu only; elsewhere it names
 # the packages and stops.
 set -euo pipefail
 
@@ -30,6 +30,8 @@ case "${1:-}" in
     fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and clang's sanitizer runtimes
     bench) packages+=(time binutils) ;;         # peak memory (/usr/bin/time) and strip
     tools) packages+=(qt6-svg-dev) ;;           # the picture generator writes SVG
+    # The Windows program and its tests: Wine runs it, icoutils read its icon and resources.
+    windows) lean_packages+=(wine wine64) packages+=(icoutils) ;;
 esac
 
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
