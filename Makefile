@@ -5,6 +5,7 @@
 #   make fuzz   fuzz the reader and the listing for FUZZ_SECONDS (clang and libFuzzer)
 #   make bench  start-up, memory, size and click figures against Qt's own floor
 #   make package  a Debian package in build/deb
+#   make windows  the Windows program, 64- and 32-bit, in build-windows/
 #   make web    the web page in build-web/site: the core in WebAssembly, the page from the design
 #   make test-web  the core's cases under Node and the page in a headless Chromium
 #   make bench-web  the page's size, first paint, readiness and click figures
@@ -16,11 +17,12 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench
 CROSS_DIR ?= build-cross
+WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps build build-sanitize core-cross run test lint fuzz bench package pictures format \
-	clean
+	clean windows
 
 all: build
 
@@ -49,16 +51,30 @@ core-cross: deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(CROSS_DIR)/wasm $(CORE_ONLY)
 	$(EMSCRIPTEN_ENV) cmake --build $(CROSS_DIR)/wasm -j $(JOBS)
 
+# The Windows program for both machines, cross-built and linked statically: one file each,
+# $(WINDOWS_DIR)/x86_64/chess-binary-sum.exe and $(WINDOWS_DIR)/i686/chess-binary-sum.exe.
+windows: deps
+	@tools/install-deps.sh windows
+	for arch in x86_64 i686; do \
+		cmake -S . -B $(WINDOWS_DIR)/$$arch -DCMAKE_BUILD_TYPE=MinSizeRel \
+			-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-$$arch.cmake && \
+		cmake --build $(WINDOWS_DIR)/$$arch -j $(JOBS) || exit 1; \
+	done
+
 run: build
 	$(BUILD_DIR)/src/window/qt/chess-binary-sum
 
-test: build build-sanitize core-cross
+test: build build-sanitize core-cross windows
+	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
-	tools/lint.sh $(BUILD_DIR)
+	ctest --test-dir $(WINDOWS_DIR)/x86_64 --output-on-failure
+	# The 32-bit programs are only read as files: Debian's 32-bit Wine would need i386 packages.
+	ctest --test-dir $(WINDOWS_DIR)/i686 -L package --output-on-failure
+	tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
 
-lint: build
-	tools/lint.sh $(BUILD_DIR)
+lint: build windows
+	tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
 
 package: build
 	cpack -G DEB -B $(BUILD_DIR)/deb --config $(BUILD_DIR)/CPackConfig.cmake
@@ -69,6 +85,8 @@ pictures:
 	cmake -S . -B build-tools -DCHESS_BUILD_TOOLS=ON
 	cmake --build build-tools --target draw-resources -j $(JOBS)
 	build-tools/tools/draw-resources resources
+	@tools/install-deps.sh windows
+	tools/windows-icon.sh resources
 
 # New inputs go to $(FUZZ_DIR)/corpus; the committed seeds in tests/fuzz/corpus stay as they are.
 fuzz:
@@ -91,6 +109,7 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(CROSS_DIR) build-tools
+	rm -rf $(WINDOWS_DIR)
 	rm -rf $(WEB_DIR)
 
 # The web page. Emscripten's toolchain file is named directly: emcmake would make Node run the
@@ -112,6 +131,7 @@ test-web: web
 	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/web/page.test.mjs
 
 test: test-web
+lint: web
 
 bench-web: web
 	cd tests/web && npm ci

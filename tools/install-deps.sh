@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need, and nothing when all is there already;
-# with the argument "fuzz", "bench", "tools" or "web", also what fuzzing, the benchmark, the
-# picture generator or the web page's tests need. Debian and Ubuntu only; elsewhere it names
+# with the argument "fuzz", "bench", "tools", "windows" or "web", also what fuzzing, the
+# benchmark, the picture generator, the Windows program or the web page's tests need. Debian
+# and Ubuntu only; elsewhere it names
 # the packages and stops.
 set -euo pipefail
 
@@ -30,6 +31,8 @@ case "${1:-}" in
     fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and clang's sanitizer runtimes
     bench) packages+=(time binutils) ;;         # peak memory (/usr/bin/time) and strip
     tools) packages+=(qt6-svg-dev) ;;           # the picture generator writes SVG
+    # The Windows program and its tests: Wine runs it, icoutils read its icon and resources.
+    windows) lean_packages+=(wine wine64) packages+=(icoutils) ;;
 esac
 
 # The web page's browser tests: Debian's Chromium, driven from Node through puppeteer-core. Some

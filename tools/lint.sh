@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Formatting, clang-tidy and cppcheck over our own sources; any finding fails.
-#   tools/lint.sh BUILD_DIR    (a configured build folder with compile_commands.json)
+#   tools/lint.sh BUILD_DIR [WINDOWS_BUILD_DIR]
+#   (configured build folders with compile_commands.json: the Linux one, and the x86_64 Windows
+#   one that `make windows` makes, build-windows/x86_64 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:?usage: lint.sh BUILD_DIR}
+build=${1:?usage: lint.sh BUILD_DIR [WINDOWS_BUILD_DIR]}
+windows_build=${2:-build-windows/x86_64}
 
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 # The picture generator is not in the default build, so clang-tidy has no flags for it.
-mapfile -t analysed < <(printf '%s\n' "${sources[@]}" | grep -E '^(src|tests)/.*\.cpp$')
+mapfile -t analysed < <(printf '%s\n' "${sources[@]}" | grep -E '^(src|tests)/.*\.cpp$' \
+    | grep -v '^src/window/win32/')
+# The Win32 face is compiled by mingw-w64 only: clang-tidy reads it with that build's flags,
+# as clang for the same target with g++'s C++ headers.
+mapfile -t windows_analysed < <(printf '%s\n' "${sources[@]}" | grep -E '^src/window/win32/.*\.cpp$')
 
 # The web face's C++ is built by Emscripten alone: clang-tidy checks it below against the web
-# build's flags, with Emscripten's target and system headers.
+# build's flags (build-web, or WEB_BUILD_DIR), with Emscripten's target and system headers.
 web_build=${WEB_BUILD_DIR:-build-web}
 mapfile -t web_analysed < <(printf '%s\n' "${analysed[@]}" | grep '^src/window/web/' || true)
 mapfile -t analysed < <(printf '%s\n' "${analysed[@]}" | grep -v '^src/window/web/')
@@ -22,6 +29,7 @@ mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep -E '\.cpp$')
 echo "cppcheck: ${#units[@]} files with their headers"
 cppcheck --quiet --error-exitcode=1 --language=c++ --std=c++20 --library=qt --inline-suppr \
     --enable=warning,style,performance,portability \
+    --library=windows \
     -I src/listing -I src/window/design -I src/window/qt -I tests/support -I tools "${units[@]}"
 
 echo "clang-tidy: ${#analysed[@]} files"
@@ -31,16 +39,31 @@ printf '%s\n' "${analysed[@]}" \
     | tee "$build/clang-tidy.log"
 [ ! -s "$build/clang-tidy.log" ]
 
-if [ -f "$web_build/compile_commands.json" ]; then
-    echo "clang-tidy for WebAssembly: ${#web_analysed[@]} files"
-    sysroot=$(NODE_PATH=/usr/share/nodejs em-config CACHE)/sysroot
-    clang-tidy -p "$web_build" --quiet --extra-arg=--target=wasm32-unknown-emscripten \
-        --extra-arg=--sysroot="$sysroot" --extra-arg=-D__EMSCRIPTEN__ \
-        --extra-arg=-Xclang --extra-arg=-iwithsysroot/include/compat "${web_analysed[@]}" 2>&1 \
-        | { grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed|^Use -header-filter' || true; } \
-        | tee "$web_build/clang-tidy.log"
-    [ ! -s "$web_build/clang-tidy.log" ]
-else
-    echo "clang-tidy for WebAssembly: not run, no web build in $web_build (make web)"
-fi
+echo "clang-tidy, Windows: ${#windows_analysed[@]} files"
+[ -f "$windows_build/compile_commands.json" ] || {
+    echo "no $windows_build/compile_commands.json: run make windows first" >&2
+    exit 1
+}
+cxx_headers=$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-win32/include/c++ | tail -n 1)
+printf '%s\n' "${windows_analysed[@]}" \
+    | xargs -P "$(nproc 2>/dev/null || echo 2)" -n 1 clang-tidy -p "$windows_build" --quiet \
+        --extra-arg=--target=x86_64-w64-mingw32 --extra-arg="-isystem$cxx_headers" \
+        --extra-arg="-isystem$cxx_headers/x86_64-w64-mingw32" \
+        --extra-arg="-isystem$cxx_headers/backward" 2>&1 \
+    | { grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed|^Use -header-filter' || true; } \
+    | tee "$build/clang-tidy-windows.log"
+[ ! -s "$build/clang-tidy-windows.log" ]
+
+echo "clang-tidy, WebAssembly: ${#web_analysed[@]} files"
+[ -f "$web_build/compile_commands.json" ] || {
+    echo "no $web_build/compile_commands.json: run make web first" >&2
+    exit 1
+}
+sysroot=$(NODE_PATH=/usr/share/nodejs em-config CACHE)/sysroot
+clang-tidy -p "$web_build" --quiet --extra-arg=--target=wasm32-unknown-emscripten \
+    --extra-arg=--sysroot="$sysroot" --extra-arg=-D__EMSCRIPTEN__ \
+    --extra-arg=-Xclang --extra-arg=-iwithsysroot/include/compat "${web_analysed[@]}" 2>&1 \
+    | { grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed|^Use -header-filter' || true; } \
+    | tee "$web_build/clang-tidy.log"
+[ ! -s "$web_build/clang-tidy.log" ]
 echo "lint: clean"

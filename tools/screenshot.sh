@@ -2,6 +2,8 @@
 # Photographs the window as a person meets it: on a virtual X display, framed by a window
 # manager. Needs xvfb, icewm, xdotool and imagemagick.
 #   tools/screenshot.sh build/src/window/qt/chess-binary-sum docs/window.png
+#   SCREENSHOT_LAUNCHER=wine tools/screenshot.sh build-windows/x86_64/chess-binary-sum.exe \
+#       docs/window-windows.png
 set -euo pipefail
 
 program=${1:?usage: screenshot.sh PROGRAM OUTPUT.png}
@@ -21,7 +23,7 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 
 icewm >/dev/null 2>&1 &
 pids+=($!)
-"$program" >/dev/null 2>&1 &
+${SCREENSHOT_LAUNCHER:-} "$program" >/dev/null 2>&1 &
 pids+=($!)
 
 window=$(timeout 10 xdotool search --sync --onlyvisible --name 'example.org' | head -n 1)

@@ -10,3 +10,13 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+
+# Programs built here run on machines that have no MinGW runtime: link it into each of them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# The tests run the 64-bit programs under Wine, in a prefix of the build folder's own.
+find_program(CHESS_WINE wine)
+if(CHESS_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        env WINEDEBUG=-all "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" ${CHESS_WINE})
+endif()

@@ -5,6 +5,7 @@
 // and the exact midpoints between neighbouring doubles, where rounding ties.
 #include "decimalnumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -68,8 +69,8 @@ TEST_CASE("random digits at every magnitude")
     std::uniform_int_distribution<std::int64_t> exponent(-380, 330);
     for (int run = 0; run < 50'000; ++run) {
         std::string digits(static_cast<std::size_t>(length(random)), '0');
-        for (char &c : digits)
-            c = static_cast<char>('0' + digit(random));
+        std::generate(
+            digits.begin(), digits.end(), [&] { return static_cast<char>('0' + digit(random)); });
         checkAgainstLibrary(digits, exponent(random));
     }
 }

@@ -123,10 +123,11 @@ void TestWindowsResource::versionStrings()
 
 void TestWindowsResource::icon()
 {
-    // The group names one image: 32 x 32, 256 colours (stored as 0), 8 bits a pixel.
+    // The group names six images, the designed one first: 32 x 32, 256 colours (stored as 0),
+    // 8 bits a pixel; then the theme's sizes from 16 to 256.
     const QByteArray group = resourceOf(resources, kGroupIconType);
-    QVERIFY(group.size() >= 6 + 14);
-    QCOMPARE(word(group, 4), quint16(1));
+    QCOMPARE(word(group, 4), quint16(6));
+    QCOMPARE(group.size(), 6 + 6 * 14);
     QCOMPARE(quint8(group.at(6)), quint8(32));
     QCOMPARE(quint8(group.at(7)), quint8(32));
     QCOMPARE(quint8(group.at(8)), quint8(0));

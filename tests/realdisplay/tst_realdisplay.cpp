@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The program as a person meets it: its own X server, a window manager, real key presses and
 // mouse clicks (XTEST, through xdotool) and the real clipboard (xclip).
+//
+// The program is this build's own unless CHESS_TEST_PROGRAM names another, which
+// CHESS_TEST_LAUNCHER then starts: the Windows program under Wine answers the same cases. Where
+// Wine behaves otherwise than Windows or Qt, the case says so and allows for that alone.
 #include "colourprobes.h"
 #include "expectedtexts.h"
 #include "listingrules.h"
 #include "xsession.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -21,6 +27,12 @@ constexpr QPoint kOutputBox(150, 200);
 
 constexpr QSize kClientSize(561, 336);
 constexpr QSize kScreenSize(1024, 768);
+// The diagram inside Picture1's 2-pixel border, at 96 dots per inch.
+constexpr QRect kDiagram(304 + 2, 72 + 2, 244, 250);
+// At 192 dots per inch everything doubles, and the diagram is the one drawn at twice the size.
+constexpr QSize kDenseClientSize(1122, 672);
+constexpr QSize kDenseScreenSize(2048, 1536);
+constexpr QRect kDenseDiagram(608 + 4, 144 + 4, 488, 500);
 constexpr int kWaitMs = 5'000;
 
 // Bits of the Motif window manager hints.
@@ -55,6 +67,25 @@ QRect centredIn(QRect area, QSize size)
 bool nearlyAt(QPoint actual, QPoint expected)
 {
     return (actual - expected).manhattanLength() <= 2;
+}
+
+// The share of the picture's pixels that the screenshot shows at `at` within `tolerance` levels
+// in every channel. Two JPEG decoders differ by a few levels at most; a picture stretched from
+// another size differs around every edge.
+double shareShownAsDrawn(const QImage &shot, QPoint at, const QImage &picture, int tolerance)
+{
+    qsizetype matching = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb shown = shot.pixel(at + QPoint(x, y));
+            const QRgb drawn = picture.pixel(x, y);
+            if (qAbs(qRed(shown) - qRed(drawn)) <= tolerance
+                && qAbs(qGreen(shown) - qGreen(drawn)) <= tolerance
+                && qAbs(qBlue(shown) - qBlue(drawn)) <= tolerance)
+                ++matching;
+        }
+    }
+    return double(matching) / double(picture.width() * picture.height());
 }
 
 QString describe(QRect rect)
@@ -92,10 +123,15 @@ private slots:
     void captionAndIcon();
     void coloursOnScreen_data();
     void coloursOnScreen();
+    void pictureAsDrawn();
+    void denseScreen();
     void closeKeyEndsProgram();
 
 private:
     bool startProgram(XSession &session, const QStringList &extraEnvironment = {});
+    bool setWineDpi(const XSession &session, int dpi) const;
+    void forgetDisplay() const;
+    std::optional<QImage> screenshot(const XSession &session, QSize size) const;
     bool xdo(const QStringList &arguments) const;
     bool clickAt(QPoint point) const;
     bool setClipboard(const QString &text);
@@ -104,6 +140,9 @@ private:
     std::optional<QRect> clientRect(const XSession &session) const;
 
     XSession managed;
+    QString programPath;
+    QString launcher;
+    bool underWine = false;
     QProcess *program = nullptr;
     QProcess *clipboardOwner = nullptr;
     QString window;
@@ -111,6 +150,12 @@ private:
 
 void TestRealDisplay::initTestCase()
 {
+    programPath = qEnvironmentVariable("CHESS_TEST_PROGRAM", QStringLiteral(CHESS_PROGRAM));
+    launcher = qEnvironmentVariable("CHESS_TEST_LAUNCHER");
+    underWine = QFileInfo(launcher).fileName() == QStringLiteral("wine");
+    QVERIFY2(
+        QFileInfo::exists(programPath), qPrintable(programPath + QStringLiteral(" is missing")));
+
     QString error = managed.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     error = managed.startWindowManager();
@@ -119,7 +164,8 @@ void TestRealDisplay::initTestCase()
 
 bool TestRealDisplay::startProgram(XSession &session, const QStringList &extraEnvironment)
 {
-    program = session.launch(QStringLiteral(CHESS_PROGRAM), {}, extraEnvironment);
+    program = launcher.isEmpty() ? session.launch(programPath, {}, extraEnvironment)
+                                 : session.launch(launcher, {programPath}, extraEnvironment);
     if (!program->waitForStarted(kWaitMs))
         return false;
     // Waits for the window to be mapped, not for a guessed time.
@@ -137,7 +183,10 @@ bool TestRealDisplay::startProgram(XSession &session, const QStringList &extraEn
 void TestRealDisplay::init()
 {
     QVERIFY(startProgram(managed));
-    QVERIFY(xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
+    // Wine: IceWM does not activate a new Wine window, and refuses xdotool's request to; the
+    // keyboard focus is given to it directly.
+    QVERIFY(xdo({underWine ? QStringLiteral("windowfocus") : QStringLiteral("windowactivate"),
+        QStringLiteral("--sync"), window}));
 }
 
 void TestRealDisplay::cleanup()
@@ -202,8 +251,13 @@ bool TestRealDisplay::setClipboard(const QString &text)
 QString TestRealDisplay::copyAllFrom(QPoint point)
 {
     QString marker = QStringLiteral("\u2042 not copied yet");
+    // Wine's edit control knows no Ctrl+A: select from the start to the end instead.
+    const QStringList selectAll = underWine
+        ? QStringList {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+End")}
+        : QStringList {QStringLiteral("ctrl+a")};
     if (!setClipboard(marker) || !clickAt(point)
-        || !xdo({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}))
+        || !xdo(QStringList {QStringLiteral("key")} + selectAll
+            + QStringList {QStringLiteral("ctrl+c")}))
         return marker;
     const QDeadlineTimer deadline(kWaitMs);
     while (!deadline.hasExpired()) {
@@ -339,6 +393,8 @@ void TestRealDisplay::centredUnderWindowManager()
 void TestRealDisplay::centredWithoutWindowManager()
 {
     cleanup();
+    forgetDisplay();
+    const auto managedAgain = qScopeGuard([this] { forgetDisplay(); });
     XSession bare;
     const QString error = bare.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -347,7 +403,15 @@ void TestRealDisplay::centredWithoutWindowManager()
     const auto client = clientRect(bare);
     QVERIFY(client);
     const QRect expectedClient = centredIn(QRect(QPoint(0, 0), kScreenSize), kClientSize);
-    QVERIFY2(nearlyAt(client->topLeft(), expectedClient.topLeft()) && client->size() == kClientSize,
+    // Wine centres the whole window as Windows does, its caption and borders included, though
+    // with no window manager nobody draws them: the client area sits lower by half of what the
+    // caption adds above the bottom border.
+    const int captionShift = underWine ? client->y() - expectedClient.y() : 0;
+    QVERIFY2(captionShift >= 0 && captionShift <= 16,
+        qPrintable(
+            describe(*client) + QStringLiteral(" is not below ") + describe(expectedClient)));
+    QVERIFY2(nearlyAt(client->topLeft() - QPoint(0, captionShift), expectedClient.topLeft())
+            && client->size() == kClientSize,
         qPrintable(describe(*client) + QStringLiteral(" is not ") + describe(expectedClient)));
     XSession::stop(program);
     program = nullptr;
@@ -401,7 +465,12 @@ void TestRealDisplay::captionAndIcon()
     QStringList sizes;
     for (const auto &match : iconSize.globalMatch(QString::fromUtf8(*icon)))
         sizes << match.captured(1) + u'x' + match.captured(2);
-    QCOMPARE(sizes, QStringList {QStringLiteral("32x32")});
+    // Wine hands X the small icon as well, the one Windows shows in the caption.
+    const QStringList expectedSizes = underWine
+        ? QStringList {QStringLiteral("16x16"), QStringLiteral("32x32")}
+        : QStringList {QStringLiteral("32x32")};
+    sizes.sort();
+    QCOMPARE(sizes, expectedSizes);
 }
 
 void TestRealDisplay::coloursOnScreen_data()
@@ -450,6 +519,94 @@ void TestRealDisplay::coloursOnScreen()
             QThread::msleep(100); // the first paint may still be on its way
     }
     QVERIFY2(allMatch, qPrintable(mismatch));
+}
+
+std::optional<QImage> TestRealDisplay::screenshot(const XSession &session, QSize size) const
+{
+    // What the X server shows, not what the program believes it painted; the first paint may
+    // still be on its way.
+    const QDeadlineTimer deadline(kWaitMs);
+    do {
+        const auto png = session.run(
+            QStringLiteral("import"), {QStringLiteral("-window"), window, QStringLiteral("png:-")});
+        if (png) {
+            QImage shot = QImage::fromData(*png, "PNG");
+            if (shot.size() == size)
+                return shot;
+        }
+        QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
+}
+
+void TestRealDisplay::pictureAsDrawn()
+{
+    QImage diagram(QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram.jpg"), "JPG");
+    QCOMPARE(diagram.size(), kDiagram.size());
+    double shown = 0;
+    const QDeadlineTimer deadline(kWaitMs);
+    while (shown < 0.99 && !deadline.hasExpired()) {
+        const auto shot = screenshot(managed, kClientSize);
+        QVERIFY(shot);
+        shown = shareShownAsDrawn(*shot, kDiagram.topLeft(), diagram, 8);
+    }
+    QVERIFY2(shown >= 0.99, qPrintable(QString::number(shown)));
+}
+
+// The density Wine gives its programs, from its own registry in the test's prefix. Run on the
+// display the program will use: the desktop process it starts stays bound to that display.
+bool TestRealDisplay::setWineDpi(const XSession &session, int dpi) const
+{
+    return session
+        .run(launcher,
+            {QStringLiteral("reg"), QStringLiteral("add"),
+                QStringLiteral("HKCU\\Control Panel\\Desktop"), QStringLiteral("/v"),
+                QStringLiteral("LogPixels"), QStringLiteral("/t"), QStringLiteral("REG_DWORD"),
+                QStringLiteral("/d"), QString::number(dpi), QStringLiteral("/f")})
+        .has_value();
+}
+
+// Wine: the programs of a prefix share one desktop process, which keeps the size and work area
+// of the X display it first met. A case on a display of its own starts without it, and the
+// cases after it too.
+void TestRealDisplay::forgetDisplay() const
+{
+    if (underWine) {
+        managed.run(QStringLiteral("wineserver"), {QStringLiteral("--kill")});
+        managed.run(QStringLiteral("wineserver"), {QStringLiteral("--wait")});
+    }
+}
+
+void TestRealDisplay::denseScreen()
+{
+    cleanup();
+    forgetDisplay();
+    const auto managedAgain = qScopeGuard([this] { forgetDisplay(); });
+    XSession dense;
+    QString error = dense.start(kDenseScreenSize);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    error = dense.startWindowManager();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    QStringList environment;
+    if (underWine)
+        QVERIFY(setWineDpi(dense, 192));
+    else
+        environment << QStringLiteral("QT_SCALE_FACTOR=2");
+    const auto standardDpi = qScopeGuard([this, &dense] {
+        if (underWine)
+            setWineDpi(dense, 96);
+    });
+    QVERIFY(startProgram(dense, environment));
+
+    const auto shot = screenshot(dense, kDenseClientSize);
+    QVERIFY2(shot, "the window is not 1122 x 672");
+    QImage diagram(QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram@2x.jpg"), "JPG");
+    QCOMPARE(diagram.size(), kDenseDiagram.size());
+    const double shown = shareShownAsDrawn(*shot, kDenseDiagram.topLeft(), diagram, 8);
+    QVERIFY2(shown >= 0.99, qPrintable(QString::number(shown)));
+    XSession::stop(program);
+    program = nullptr;
 }
 
 void TestRealDisplay::closeKeyEndsProgram()

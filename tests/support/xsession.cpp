@@ -29,14 +29,15 @@ QProcessEnvironment XSession::environment() const
     return env;
 }
 
-QString XSession::start()
+QString XSession::start(QSize screen)
 {
     // Xvfb picks a free display itself and writes its number to the descriptor given;
     // -noreset keeps it from resetting, and making every next client wait, when one leaves.
     auto *server = launch(QStringLiteral("Xvfb"),
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1024x768x24")});
+            QStringLiteral("0"),
+            QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
     if (!server->waitForStarted(kStartTimeoutMs))
         return QStringLiteral("Xvfb did not start: ") + server->errorString();
 

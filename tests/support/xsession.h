@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -21,7 +22,7 @@ public:
     XSession &operator=(const XSession &) = delete;
 
     // Empty on success, else what went wrong.
-    QString start();
+    QString start(QSize screen = {1024, 768});
     QString startWindowManager();
 
     QString display() const { return displayName; }

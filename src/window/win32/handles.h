@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <windows.h>
+
+// Owners for the handles the window creates, so that each is released exactly once, on every
+// path, when its owner goes.
+namespace handles {
+
+struct GdiObjectDeleter
+{
+    void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
+};
+
+struct DcDeleter
+{
+    void operator()(HDC dc) const noexcept { DeleteDC(dc); }
+};
+
+struct GlobalMemoryDeleter
+{
+    void operator()(HGLOBAL memory) const noexcept { GlobalFree(memory); }
+};
+
+struct ComReleaser
+{
+    void operator()(IUnknown *object) const noexcept { object->Release(); }
+};
+
+template<typename Handle>
+using GdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
+
+using Font = GdiObject<HFONT>;
+using Brush = GdiObject<HBRUSH>;
+using Bitmap = GdiObject<HBITMAP>;
+using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter>;
+using GlobalMemory = std::unique_ptr<std::remove_pointer_t<HGLOBAL>, GlobalMemoryDeleter>;
+
+template<typename Interface>
+using ComPtr = std::unique_ptr<Interface, ComReleaser>;
+
+// An object selected into a device context for as long as this lives; the one it replaced is
+// selected again after.
+class Selection
+{
+public:
+    Selection(HDC dc, HGDIOBJ object)
+        : dc(dc)
+        , previous(SelectObject(dc, object))
+    { }
+    ~Selection() { SelectObject(dc, previous); }
+    Selection(const Selection &) = delete;
+    Selection &operator=(const Selection &) = delete;
+
+private:
+    HDC dc;
+    HGDIOBJ previous;
+};
+
+} // namespace handles

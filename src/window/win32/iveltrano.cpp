@@ -1,0 +1,442 @@
+// SPDX-License-Identifier: MIT
+#include "iveltrano.h"
+
+#include "binarysumlisting.h"
+#include "iveltranodesign.h"
+#include "wide.h"
+
+#include <algorithm>
+#include <initguid.h> // defines the property ids of oleacc.h here, so no import library is needed
+#include <string>
+
+namespace design = iveltrano_design;
+
+namespace {
+
+using ControlId = IVeltrano::ControlId;
+
+// The window keeps its border, caption, system menu and close box and nothing else: no
+// sizing frame, no minimize or maximize box.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr int kIconResource = 1; // the program file's icon, see chess-binary-sum.rc.in
+
+struct ControlSpec
+{
+    design::Control control;
+    ControlId group;
+    design::ControlName name;
+    twips::Rect rect;
+    const wchar_t *windowClass;
+    DWORD style;
+    DWORD extendedStyle;
+};
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+
+// In the design's creation order.
+constexpr std::array kControls {
+    ControlSpec {design::Control::Label1Title, ControlId::Label1, design::kLabel1TitleName,
+        design::kLabel1Title, L"STATIC", kChild | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0},
+    ControlSpec {design::Control::Label1Prompt, ControlId::Label1, design::kLabel1PromptName,
+        design::kLabel1Prompt, L"STATIC", kChild | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0},
+    ControlSpec {design::Control::Text2, ControlId::Text2, design::kText2Name, design::kText2,
+        L"EDIT", kChild | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE},
+    // The system's push button paints its face in the system colour: this one draws itself.
+    ControlSpec {design::Control::Command1, ControlId::Command1, design::kCommand1Name,
+        design::kCommand1, L"BUTTON", kChild | WS_TABSTOP | BS_OWNERDRAW, 0},
+    // No horizontal scroll bar and no automatic horizontal scrolling: long lines wrap.
+    ControlSpec {design::Control::Text1, ControlId::Text1, design::kText1Name, design::kText1,
+        L"EDIT", kChild | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+        WS_EX_CLIENTEDGE},
+    // Drawn by the window, border included, so that the border scales with the density too.
+    ControlSpec {design::Control::Picture1, ControlId::Picture1, design::kPicture1Name,
+        design::kPicture1, L"STATIC", kChild | WS_TABSTOP | SS_OWNERDRAW | SS_NOTIFY, 0},
+};
+
+constexpr int idOf(ControlId group, design::ControlName name)
+{
+    return static_cast<int>(group) + (name.index == design::kSingle ? 0 : name.index);
+}
+
+constexpr COLORREF toColorRef(design::Rgb rgb)
+{
+    return RGB(rgb.red, rgb.green, rgb.blue);
+}
+
+handles::Brush solidBrush(design::Rgb rgb)
+{
+    return handles::Brush(CreateSolidBrush(toColorRef(rgb)));
+}
+
+int toDevice(int twips, unsigned dpi)
+{
+    return twips::toDevicePixels(twips, static_cast<int>(dpi));
+}
+
+std::wstring windowText(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// A sunken edge of any width: the system's own edge is two pixels at every density.
+void drawSunkenBorder(HDC dc, RECT rect, int width)
+{
+    const int outer = width / 2;
+    for (int step = 0; step < width; ++step) {
+        DrawEdge(dc, &rect, step < outer ? BDR_SUNKENOUTER : BDR_SUNKENINNER, BF_RECT);
+        InflateRect(&rect, -1, -1);
+    }
+}
+
+} // namespace
+
+IVeltrano::IVeltrano(HINSTANCE instance)
+{
+    const std::wstring className = wideString(design::kFormName);
+    WNDCLASSEXW windowClass {};
+    if (!GetClassInfoExW(instance, className.c_str(), &windowClass)) {
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = &IVeltrano::windowProcedure;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+        // Shared icons, owned by the system.
+        windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource),
+            IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+        windowClass.hIconSm
+            = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        windowClass.lpszClassName = className.c_str();
+        RegisterClassExW(&windowClass);
+    }
+
+    background = solidBrush(design::kBackground);
+    labelBackground = solidBrush(design::kLabelBackground);
+    buttonFace = solidBrush(design::kButtonFace);
+
+    const std::wstring caption = wideString(design::kCaption);
+    // Sized and centred once the window knows the density of its screen. The procedure knows
+    // the handle from the first message on; null if creation failed.
+    window = CreateWindowExW(0, className.c_str(), caption.c_str(), kWindowStyle, 0, 0, 0, 0,
+        nullptr, nullptr, instance, this);
+}
+
+IVeltrano::~IVeltrano()
+{
+    if (window)
+        DestroyWindow(window);
+}
+
+void IVeltrano::show(int showCommand)
+{
+    ShowWindow(window, showCommand);
+    UpdateWindow(window);
+    SetFocus(Text1[0]);
+}
+
+LRESULT CALLBACK IVeltrano::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto *self
+            = static_cast<IVeltrano *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        self->window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto *self = reinterpret_cast<IVeltrano *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    const LRESULT result = self->onMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->window = nullptr;
+    }
+    return result;
+}
+
+LRESULT IVeltrano::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        createControls();
+        applyDpi(GetDpiForWindow(window));
+        centreOnWorkArea();
+        Form_Load();
+        return 0;
+    case WM_DPICHANGED: {
+        applyDpi(HIWORD(wParam));
+        const RECT *suggested = reinterpret_cast<const RECT *>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+            suggested->right - suggested->left, suggested->bottom - suggested->top,
+            SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, background.get());
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(
+            colourOfStatic(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
+    case WM_DRAWITEM: {
+        const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+        if (item.hwndItem == Command1[0])
+            drawButton(item);
+        else if (item.hwndItem == Picture1)
+            drawPicture(item);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const int first = static_cast<int>(ControlId::Command1);
+        if (HIWORD(wParam) == BN_CLICKED && id >= first
+            && id < first + static_cast<int>(Command1.size()))
+            Command1_Click(id - first);
+        // IDOK from Enter and IDCANCEL from Escape, which the dialog-style loop sends, end up
+        // here too: this window has no default button and nothing to cancel.
+        return 0;
+    }
+    case WM_NEXTDLGCTL:
+        moveFocus(wParam, lParam);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (HWND focused = GetFocus(); focused && IsChild(window, focused))
+                lastFocus = focused;
+        } else {
+            SetFocus(lastFocus ? lastFocus : Text1[0]);
+        }
+        return 0;
+    case WM_DESTROY:
+        if (accessibility) {
+            for (HWND named : {Text2, Text1[0], Picture1})
+                accessibility->ClearHwndProps(named, OBJID_CLIENT, CHILDID_SELF, nullptr, 0);
+        }
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void IVeltrano::createControls()
+{
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
+    for (const ControlSpec &spec : kControls) {
+        HWND control
+            = CreateWindowExW(spec.extendedStyle, spec.windowClass, L"", spec.style, 0, 0, 0, 0,
+                window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(spec.group, spec.name))),
+                instance, nullptr);
+        switch (spec.control) {
+        case design::Control::Label1Title:
+        case design::Control::Label1Prompt:
+            Label1.at(static_cast<std::size_t>(spec.name.index)) = control;
+            break;
+        case design::Control::Text2:
+            Text2 = control;
+            break;
+        case design::Control::Command1:
+            Command1.at(static_cast<std::size_t>(spec.name.index)) = control;
+            break;
+        case design::Control::Text1:
+            Text1.at(static_cast<std::size_t>(spec.name.index)) = control;
+            break;
+        case design::Control::Picture1:
+            Picture1 = control;
+            break;
+        }
+    }
+
+    // Tab and Shift+Tab follow the stacking order from the top: put the design's tab order
+    // on top. The labels, which never take the focus, go below, and Text2 so lies over
+    // Label1(1) where they meet.
+    HWND above = HWND_TOP;
+    for (const design::Control control : design::kTabOrder) {
+        HWND next = nullptr;
+        switch (control) {
+        case design::Control::Text1:
+            next = Text1[0];
+            break;
+        case design::Control::Text2:
+            next = Text2;
+            break;
+        case design::Control::Command1:
+            next = Command1[0];
+            break;
+        case design::Control::Picture1:
+            next = Picture1;
+            break;
+        case design::Control::Label1Title:
+        case design::Control::Label1Prompt:
+            continue;
+        }
+        SetWindowPos(next, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        above = next;
+    }
+    lastFocus = Text1[0];
+
+    SetWindowTextW(Label1[0], wideString(design::kLabel1TitleText).c_str());
+    SetWindowTextW(Label1[1], wideString(design::kLabel1PromptText).c_str());
+    SetWindowTextW(Command1[0], wideString(design::kCommand1Caption).c_str());
+    // Static controls are named by their text; an owner-drawn one never shows it.
+    SetWindowTextW(Picture1, wideString(design::kPicture1AccessibleName).c_str());
+    nameForScreenReaders();
+}
+
+void IVeltrano::Form_Load()
+{
+    SendMessageW(Text2, EM_SETLIMITTEXT, listing::kCountTextMaxLength, 0);
+    // Only now that the box has its font: Wine's multi-line box lays out a text it gets
+    // before its font wrongly for good.
+    SetWindowTextW(Text1[0], wideString(design::kTaskStatement).c_str());
+}
+
+void IVeltrano::Command1_Click(int index)
+{
+    if (index == 0)
+        ListBinarySum();
+}
+
+void IVeltrano::ListBinarySum()
+{
+    const std::wstring count = windowText(Text2);
+    // Replacing the whole text puts the caret, and so the view, at the first line.
+    SetWindowTextW(Text1[0], wideString(listing::binarySumListing(utf16(count))).c_str());
+}
+
+void IVeltrano::nameForScreenReaders()
+{
+    // A screen reader names a box by the label just above it in the stacking order; here the
+    // tab order comes first, so the names are given outright.
+    void *service = nullptr;
+    if (FAILED(CoCreateInstance(
+            CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &service)))
+        return;
+    accessibility.reset(static_cast<IAccPropServices *>(service));
+    const auto name = [this](HWND control, const GUID &property, std::u16string_view text) {
+        const std::wstring value = wideString(text);
+        accessibility->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, property, value.c_str());
+    };
+    name(Text2, PROPID_ACC_NAME, design::kLabel1PromptText);
+    name(Text1[0], PROPID_ACC_NAME, design::kText1AccessibleName);
+    name(Picture1, PROPID_ACC_NAME, design::kPicture1AccessibleName);
+    name(Picture1, PROPID_ACC_DESCRIPTION, design::kPicture1AccessibleDescription);
+}
+
+void IVeltrano::applyDpi(unsigned newDpi)
+{
+    dpi = newDpi;
+    font.reset(CreateFontW(-MulDiv(design::kFontPointSize, static_cast<int>(dpi), 72), 0, 0, 0,
+        design::kFontWeight, FALSE, FALSE, FALSE, design::kFontCharset, OUT_DEFAULT_PRECIS,
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
+        wideString(design::kFontFamily).c_str()));
+    for (const ControlSpec &spec : kControls) {
+        SendMessageW(GetDlgItem(window, idOf(spec.group, spec.name)), WM_SETFONT,
+            reinterpret_cast<WPARAM>(font.get()), TRUE);
+    }
+    diagram = Diagram::forDpi(dpi);
+    layOut();
+}
+
+void IVeltrano::layOut()
+{
+    for (const ControlSpec &spec : kControls) {
+        const twips::Rect device = twips::toDevicePixels(spec.rect, static_cast<int>(dpi));
+        SetWindowPos(GetDlgItem(window, idOf(spec.group, spec.name)), nullptr, device.left,
+            device.top, device.width, device.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void IVeltrano::centreOnWorkArea()
+{
+    const twips::Size client = twips::toDevicePixels(design::kClientSize, static_cast<int>(dpi));
+    RECT frame {0, 0, client.width, client.height};
+    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, dpi);
+    MONITORINFO monitor {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT &work = monitor.rcWork;
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    SetWindowPos(window, nullptr, work.left + (work.right - work.left - width) / 2,
+        work.top + (work.bottom - work.top - height) / 2, width, height,
+        SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A multi-line box asks its parent to move the focus on Tab, as it would ask a dialog.
+void IVeltrano::moveFocus(WPARAM wParam, LPARAM lParam)
+{
+    HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                 : GetNextDlgTabItem(window, GetFocus(), wParam != 0);
+    if (!target)
+        return;
+    SetFocus(target);
+    // As a dialog does, a box reached by the keyboard gets all its text selected.
+    if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessageW(target, EM_SETSEL, 0, -1);
+}
+
+void IVeltrano::drawButton(const DRAWITEMSTRUCT &item) const
+{
+    HDC dc = item.hDC;
+    RECT face = item.rcItem;
+    const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(dc, &face, buttonFace.get());
+    DrawEdge(dc, &face, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+
+    RECT caption = face;
+    if (pressed)
+        OffsetRect(&caption, 1, 1);
+    {
+        const handles::Selection withFont(dc, font.get());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        const std::wstring text = wideString(design::kCommand1Caption);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &caption,
+            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
+        RECT mark = face;
+        const int inset = toDevice(4 * twips::kPerPixel, dpi);
+        InflateRect(&mark, -inset, -inset);
+        DrawFocusRect(dc, &mark);
+    }
+}
+
+void IVeltrano::drawPicture(const DRAWITEMSTRUCT &item) const
+{
+    HDC dc = item.hDC;
+    RECT inside = item.rcItem;
+    const int border = toDevice(design::kPictureBorderTwips, dpi);
+    FillRect(dc, &inside, GetSysColorBrush(COLOR_BTNFACE));
+    drawSunkenBorder(dc, inside, border);
+    InflateRect(&inside, -border, -border);
+
+    HBITMAP bitmap = diagram ? diagram->bitmap() : nullptr;
+    if (!bitmap)
+        return;
+    const SIZE size = diagram->size();
+    const handles::MemoryDc source(CreateCompatibleDC(dc));
+    const handles::Selection withBitmap(source.get(), bitmap);
+    // At its natural size, clipped to the frame: never stretched.
+    BitBlt(dc, inside.left, inside.top, std::min<LONG>(size.cx, inside.right - inside.left),
+        std::min<LONG>(size.cy, inside.bottom - inside.top), source.get(), 0, 0, SRCCOPY);
+}
+
+HBRUSH IVeltrano::colourOfStatic(HWND control, HDC dc) const
+{
+    if (control == Label1[0] || control == Label1[1]) {
+        SetBkColor(dc, toColorRef(design::kLabelBackground));
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        return labelBackground.get();
+    }
+    // The read-only output box would take the dialog's grey; it stays a white page.
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    return GetSysColorBrush(COLOR_WINDOW);
+}

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "diagram.h"
+#include "handles.h"
+
+#include <array>
+#include <oleacc.h>
+#include <optional>
+#include <windows.h>
+
+// The program's one window, on the system's own controls. It opens with the task statement in
+// Text1(0). A click of Command1(0) reaches ListBinarySum(), which hands the count typed into
+// Text2 to the listing core and replaces the whole text of Text1(0) with the answer. Typing,
+// focus and scrolling are the controls' own; the message loop routes keys the way a dialog
+// does (IsDialogMessage), so the window answers the focus moves a dialog's controls ask for.
+//
+// Everything is laid out from the design in twips at the window's own density, again whenever
+// the window moves to a screen of another density.
+class IVeltrano
+{
+public:
+    // Control ids: a group's members follow its first id by their index.
+    enum class ControlId : int {
+        Label1 = 100,
+        Text2 = 200,
+        Command1 = 300,
+        Text1 = 400,
+        Picture1 = 500,
+    };
+
+    explicit IVeltrano(HINSTANCE instance);
+    ~IVeltrano();
+    IVeltrano(const IVeltrano &) = delete;
+    IVeltrano &operator=(const IVeltrano &) = delete;
+
+    HWND handle() const { return window; }
+    void show(int showCommand);
+
+    // The click of a member of Command1; only member 0 exists, and only it lists.
+    void Command1_Click(int index);
+
+private:
+    static LRESULT CALLBACK windowProcedure(
+        HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createControls();
+    void Form_Load();
+    void ListBinarySum();
+    void nameForScreenReaders();
+    void applyDpi(unsigned newDpi);
+    void layOut();
+    void centreOnWorkArea();
+    void moveFocus(WPARAM wParam, LPARAM lParam);
+    void drawButton(const DRAWITEMSTRUCT &item) const;
+    void drawPicture(const DRAWITEMSTRUCT &item) const;
+    HBRUSH colourOfStatic(HWND control, HDC dc) const;
+
+    HWND window = nullptr;
+    std::array<HWND, 2> Label1 {};
+    HWND Text2 = nullptr;
+    std::array<HWND, 1> Command1 {};
+    std::array<HWND, 1> Text1 {};
+    HWND Picture1 = nullptr;
+
+    unsigned dpi = USER_DEFAULT_SCREEN_DPI;
+    handles::Font font;
+    handles::Brush background;
+    handles::Brush labelBackground;
+    handles::Brush buttonFace;
+    std::optional<Diagram> diagram;
+    handles::ComPtr<IAccPropServices> accessibility;
+    // Where the focus goes back to when the window is activated again.
+    HWND lastFocus = nullptr;
+};

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Reads a Windows program file back as Windows would load it: its machine type, the DLLs it
+# imports, its version record, icon and manifest, and the pictures it carries.
+#   check-program-file.sh EXE MACHINE OBJDUMP    (MACHINE: x86-64 or i386)
+set -euo pipefail
+exe=$1 machine=$2 objdump=$3
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Captured first: grep -q stops reading early, which pipefail would count against the writer.
+header=$("$objdump" -f "$exe")
+private=$("$objdump" -p "$exe")
+grep -q "file format pei-$machine" <<<"$header" || fail "not a PE file for $machine"
+grep -q 'Subsystem.*(Windows GUI)' <<<"$private" || fail "not a windowed program"
+
+# Every Windows has these; nothing of ours or of the compiler's may be a DLL.
+system_dlls='^(KERNEL32|USER32|GDI32|ole32|OLEAUT32|msvcrt)\.dll$'
+mapfile -t imports < <(sed -n 's/^\tDLL Name: //p' <<<"$private")
+[ ${#imports[@]} -gt 0 ] || fail "no imports found"
+for dll in "${imports[@]}"; do
+    [[ $dll =~ $system_dlls ]] || fail "imports $dll"
+done
+
+# Version 1.0.0.0 for the file and the product: the fixed record's signature, its structure
+# version, then the two versions, each as its high and low double word.
+wrestool -x --raw --type=version "$exe" > "$work/version"
+grep -q 'bd04effe00000100000001000000000000000100000000' \
+    <<<"$(od -An -tx1 -v "$work/version" | tr -d ' \n')" \
+    || fail "version is not 1.0.0.0"
+iconv -f UTF-16LE -t UTF-8 "$work/version" | tr -s '\0' '\n' > "$work/strings"
+for key in FileVersion ProductVersion; do
+    [ "$(grep -A1 "$key\$" "$work/strings" | tail -1)" = "1.00" ] || fail "$key is not 1.00"
+done
+
+# The program's icon: the 32-pixel, 256-colour picture first, then the larger renditions.
+wrestool -x --type=group_icon --name=1 "$exe" > "$work/icon.ico"
+icotool -l "$work/icon.ico" > "$work/icons"
+head -1 "$work/icons" | grep -q -- '--width=32 --height=32 --bit-depth=8' \
+    || fail "the first icon is not 32 x 32 in 256 colours"
+for size in 16 48 64 128 256; do
+    grep -q -- "--width=$size --height=$size" "$work/icons" || fail "no $size-pixel icon"
+done
+
+wrestool -x --raw --type=24 --name=1 "$exe" > "$work/manifest"
+grep -q 'PerMonitorV2' "$work/manifest" || fail "the manifest asks for no per-monitor density"
+grep -q 'Microsoft.Windows.Common-Controls' "$work/manifest" \
+    || fail "the manifest asks for no common controls version 6"
+
+for picture in chess-diagram.jpg chess-diagram@2x.jpg; do
+    wrestool -x --raw --type=10 --name="${picture^^}" "$exe" > "$work/picture"
+    cmp -s "$work/picture" "$(dirname "$0")/../../resources/$picture" \
+        || fail "$picture is not carried as it is"
+done
+echo "$exe: $machine, imports ${imports[*]}; version, icon, manifest and pictures present"
