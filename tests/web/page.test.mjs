@@ -166,6 +166,18 @@ describe('served from 127.0.0.1', () => {
             assert.deepEqual(box, [561, 336]);
         }));
 
+    it('draws every control in the window\'s font', () =>
+        withPage(async (page) => {
+            // Form controls bring fonts of their own (a textarea's is monospace) unless told.
+            const fonts = await page.$$eval('#IVeltrano > *', (controls) =>
+                controls.map((control) => {
+                    const style = getComputedStyle(control);
+                    return `${control.id}: ${style.fontSize} ${style.fontFamily.split(',')[0]}`;
+                }));
+            assert.deepEqual(fonts, ['Label1(0)', 'Label1(1)', 'Text2', 'Command1(0)', 'Text1(0)', 'Picture1']
+                .map((id) => `${id}: 16px "Times New Roman"`));
+        }));
+
     it('centres the window on whole pixels', async () => {
         try {
             for (const [width, height] of [[800, 600], [801, 601]]) {
