@@ -3,7 +3,8 @@
 // same box with one line of text and no script), the time until the button answers, and the
 // click at N = 99 to the new text laid out. Prints a table; it checks nothing.
 //   WEB_DIR=build-web node bench/web/bench.mjs
-import { readdirSync, statSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 import { launch } from '../../tests/web/browser.mjs';
@@ -24,18 +25,31 @@ function folderBytes(folder) {
     }, 0);
 }
 
-// A first visit: no cache, a new tab, the window's size on a 1x screen. Without the script, the
-// page's script comes back empty: what the page costs before any of the module.
-async function visit(browser, url, { withoutScript = false } = {}) {
+// What the server hands out, all from one origin as a host would: the site, the floor page, and
+// the site as it is but for the page's script tag (what the page costs before any of the module).
+function servedFolder() {
+    const root = mkdtempSync(join(tmpdir(), 'bench-web-'));
+    symlinkSync(join(webDir, 'site'), join(root, 'site'));
+    symlinkSync(join(webDir, 'bench'), join(root, 'bench'));
+    const site = join(webDir, 'site');
+    const folder = join(root, 'site-without-script');
+    mkdirSync(folder);
+    for (const name of readdirSync(site)) {
+        if (name !== 'index.html')
+            symlinkSync(join(site, name), join(folder, name));
+    }
+    const page = readFileSync(join(site, 'index.html'), 'utf8');
+    const withoutScript = page.replace(/<script [^>]*><\/script>\n?/, '');
+    if (withoutScript === page)
+        throw new Error('the page has no script tag to leave out');
+    writeFileSync(join(folder, 'index.html'), withoutScript);
+    return root;
+}
+
+// A first visit: no cache, a new tab, the window's size on a 1x screen.
+async function visit(browser, url) {
     const page = await browser.newPage();
     await page.setCacheEnabled(false);
-    if (withoutScript) {
-        await page.setRequestInterception(true);
-        page.on('request', (request) =>
-            request.url().endsWith('.js')
-                ? request.respond({ status: 200, contentType: 'text/javascript', body: '' })
-                : request.continue());
-    }
     await page.setViewport({ width: 561, height: 336, deviceScaleFactor: 1 });
     const loaded = new Map();
     page.on('response', async (response) => {
@@ -51,11 +65,13 @@ const firstContentfulPaint = (page) =>
     page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0].startTime);
 
 const browser = await launch();
-const server = await serve(webDir);
+const root = servedFolder();
+const server = await serve(root);
 // Only for the click: isolation costs the page load a process of its own, which would blur FCP.
 const isolatedServer = await serve(webDir, { isolated: true });
 const siteUrl = `${server.url}site/index.html`;
 const floorUrl = `${server.url}bench/floor.html`;
+const withoutScriptUrl = `${server.url}site-without-script/index.html`;
 
 try {
     // What the page loads, once the core is ready and the manifest and icon are in.
@@ -73,8 +89,8 @@ try {
         // The order rotates, so that drift on the machine falls on every page alike.
         const order = kinds.map((_, i) => kinds[(i + run) % kinds.length]);
         for (const which of order) {
-            const { page } = await visit(browser, which === 'floor' ? floorUrl : siteUrl,
-                { withoutScript: which === 'noScript' });
+            const url = { site: siteUrl, floor: floorUrl, noScript: withoutScriptUrl }[which];
+            const { page } = await visit(browser, url);
             const fcp = await firstContentfulPaint(page);
             if (which === 'site') {
                 await page.waitForFunction(() => performance.getEntriesByName('core-ready').length > 0);
@@ -130,4 +146,5 @@ try {
     await browser.close();
     await server.close();
     await isolatedServer.close();
+    rmSync(root, { recursive: true });
 }
