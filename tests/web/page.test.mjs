@@ -209,6 +209,15 @@ describe('served from 127.0.0.1', () => {
             assert.equal(await valueOf(page, controls.countBox), '12');
         }));
 
+    it('reads a longer value set by a script by its first two characters', () =>
+        withPage(async (page) => {
+            await page.$eval(controls.countBox, (box) => {
+                box.value = '99'.repeat(100000);
+            });
+            await page.click(controls.button);
+            assert.equal(await valueOf(page, controls.outputBox), typedCounts.find((c) => c.typed === '99').expected);
+        }));
+
     it('cuts a long pasted text to two characters', () =>
         withPage(async (page) => {
             await writeClipboard(page, '4567'.repeat(2500));

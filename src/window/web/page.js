@@ -12,7 +12,8 @@
             clickedEarly = true;
             return;
         }
-        outputBox.value = listing(countBox.value);
+        // maxlength holds for what a person types or pastes, not for a value set by a script.
+        outputBox.value = listing(countBox.value.slice(0, countBox.maxLength));
         // Like the desktop box, show the first line, not the end where the value left the caret.
         outputBox.setSelectionRange(0, 0);
         outputBox.scrollTo({ top: 0, behavior: 'instant' });
