@@ -9,19 +9,16 @@
 #   make web    the web page in build-web/site: the core in WebAssembly, the page from the design
 #   make test-web  the core's cases under Node and the page in a headless Chromium
 #   make bench-web  the page's size, first paint, readiness and click figures
-#   make core-cross  the listing core and its tests built for Windows (64- and 32-bit) and
-#               WebAssembly, so that no compiler of ours falls behind
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench
-CROSS_DIR ?= build-cross
 WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build build-sanitize core-cross run test lint fuzz bench package pictures format \
+.PHONY: all deps build build-sanitize run test lint fuzz bench package pictures format \
 	clean windows
 
 all: build
@@ -39,17 +36,6 @@ build-sanitize: deps
 
 # Emscripten's tools run on Node, which must see Debian's packaged modules (acorn and others).
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
-CORE_ONLY = -DCMAKE_BUILD_TYPE=Release -DCHESS_CORE_ONLY=ON
-
-core-cross: deps
-	cmake -S . -B $(CROSS_DIR)/windows-x86_64 $(CORE_ONLY) \
-		-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake
-	cmake --build $(CROSS_DIR)/windows-x86_64 -j $(JOBS)
-	cmake -S . -B $(CROSS_DIR)/windows-i686 $(CORE_ONLY) \
-		-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake
-	cmake --build $(CROSS_DIR)/windows-i686 -j $(JOBS)
-	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(CROSS_DIR)/wasm $(CORE_ONLY)
-	$(EMSCRIPTEN_ENV) cmake --build $(CROSS_DIR)/wasm -j $(JOBS)
 
 # The Windows program for both machines, cross-built and linked statically: one file each,
 # $(WINDOWS_DIR)/x86_64/chess-binary-sum.exe and $(WINDOWS_DIR)/i686/chess-binary-sum.exe.
@@ -64,7 +50,7 @@ windows: deps
 run: build
 	$(BUILD_DIR)/src/window/qt/chess-binary-sum
 
-test: build build-sanitize core-cross windows
+test: build build-sanitize windows
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
@@ -108,7 +94,7 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(CROSS_DIR) build-tools
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) build-tools
 	rm -rf $(WINDOWS_DIR)
 	rm -rf $(WEB_DIR)
 

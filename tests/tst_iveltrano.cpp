@@ -2,6 +2,7 @@
 #include "colourprobes.h"
 #include "expectedtexts.h"
 #include "iveltrano.h"
+#include "typedcounts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -292,13 +293,11 @@ void TestIVeltrano::clickListsOrPrompts_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("nothing typed") << "" << kPrompt;
-    QTest::newRow("zero") << "0" << kPrompt;
-    QTest::newRow("negative") << "-5" << kPrompt;
-    QTest::newRow("fraction") << ".5" << kPrompt;
-    QTest::newRow("letter first") << "x7" << kPrompt;
-    QTest::newRow("three") << "3" << kListingOfThree;
-    QTest::newRow("three, blank first") << " 3" << kListingOfThree;
+    QString why;
+    const QList<TypedCount> cases = typedCounts(&why);
+    QVERIFY2(!cases.isEmpty(), qPrintable(why));
+    for (const TypedCount &c : cases)
+        QTest::newRow(qPrintable(c.name)) << c.typed << c.expected;
 }
 
 void TestIVeltrano::clickListsOrPrompts()

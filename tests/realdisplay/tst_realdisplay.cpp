@@ -8,6 +8,7 @@
 #include "colourprobes.h"
 #include "expectedtexts.h"
 #include "listingrules.h"
+#include "typedcounts.h"
 #include "xsession.h"
 
 #include <QDeadlineTimer>
@@ -294,33 +295,25 @@ void TestRealDisplay::statementAtStart()
 void TestRealDisplay::typedCountsAreListed_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("cells");
+    QTest::addColumn<QString>("shown");
 
-    QTest::newRow("nothing") << "" << 0;
-    QTest::newRow("three") << "3" << 3;
-    QTest::newRow("blank, then seven") << " 7" << 7;
-    QTest::newRow("letter first") << "x7" << 0;
-    QTest::newRow("negative") << "-5" << 0;
-    QTest::newRow("largest") << "99" << 99;
+    QString why;
+    const QList<TypedCount> cases = typedCounts(&why);
+    QVERIFY2(!cases.isEmpty(), qPrintable(why));
+    for (const TypedCount &c : cases)
+        QTest::newRow(qPrintable(c.name)) << c.typed << c.expected;
 }
 
 void TestRealDisplay::typedCountsAreListed()
 {
     QFETCH(QString, typed);
-    QFETCH(int, cells);
+    QFETCH(QString, shown);
 
     QVERIFY(clickAt(kCountBox));
     if (!typed.isEmpty())
         QVERIFY(xdo({QStringLiteral("type"), QStringLiteral("--"), typed}));
     QVERIFY(clickAt(kButton));
-
-    QString shown = copyAllFrom(kOutputBox);
-    if (cells == 3)
-        QCOMPARE(shown, expected::kListingOfThree);
-    if (cells == 0)
-        QCOMPARE(shown, expected::kPrompt);
-    // The clipboard carries the box's line ends; the rules count CR LF ones.
-    QCOMPARE(listingrules::cellsShown(shown.replace(u'\n', QStringLiteral("\r\n"))), cells);
+    QCOMPARE(copyAllFrom(kOutputBox), shown);
 }
 
 void TestRealDisplay::thirdCharacterRefused()

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What a person types into Text2 and then reads in Text1(0), one table for every face of the
+// window (tests/cases/typed-counts.json; the browser's tests read it too). The texts carry
+// "\n" line ends, as the boxes and the clipboard give them back.
+struct TypedCount
+{
+    QString name;
+    QString typed;
+    QString expected;
+};
+
+// The table, or an empty list (and why) when the file can't be read.
+QList<TypedCount> typedCounts(QString *whyEmpty = nullptr);
