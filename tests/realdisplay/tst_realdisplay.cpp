@@ -247,27 +247,26 @@ bool TestRealDisplay::setClipboard(const QString &text)
     return false;
 }
 
-// Selects all of a box with Ctrl+A and copies it with Ctrl+C. A marker put on the clipboard
-// first tells a fresh copy from a stale one.
+// Selects all of a box with Ctrl+A and copies it with Ctrl+C. The copy takes the clipboard from
+// our own xclip, which then exits: that tells a fresh copy from a stale one. The clipboard is
+// only set anew when no xclip of ours holds it, since a paste may still be on its way to the
+// program: replacing the text under it would paste the new text instead.
 QString TestRealDisplay::copyAllFrom(QPoint point)
 {
-    QString marker = QStringLiteral("\u2042 not copied yet");
+    const QString notCopied = QStringLiteral("\u2042 not copied");
+    const bool ours = clipboardOwner && clipboardOwner->state() == QProcess::Running;
+    if (!ours && !setClipboard(notCopied))
+        return notCopied;
     // Wine's edit control knows no Ctrl+A: select from the start to the end instead.
     const QStringList selectAll = underWine
         ? QStringList {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+End")}
         : QStringList {QStringLiteral("ctrl+a")};
-    if (!setClipboard(marker) || !clickAt(point)
+    if (!clickAt(point)
         || !xdo(QStringList {QStringLiteral("key")} + selectAll
-            + QStringList {QStringLiteral("ctrl+c")}))
-        return marker;
-    const QDeadlineTimer deadline(kWaitMs);
-    while (!deadline.hasExpired()) {
-        const auto copied = clipboard();
-        if (copied && *copied != marker)
-            return *copied;
-        QThread::msleep(20);
-    }
-    return marker;
+            + QStringList {QStringLiteral("ctrl+c")})
+        || !clipboardOwner->waitForFinished(kWaitMs))
+        return notCopied;
+    return clipboard().value_or(notCopied);
 }
 
 std::optional<QRect> TestRealDisplay::clientRect(const XSession &session) const
