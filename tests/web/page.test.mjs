@@ -239,6 +239,8 @@ describe('served from 127.0.0.1', () => {
 
     it('starts with the focus in the output box and tabs in the design order', () =>
         withPage(async (page) => {
+            // The page gives the focus once the window is on screen, not while it parses.
+            await page.waitForFunction(() => document.activeElement !== document.body);
             const order = [await focusedId(page)];
             for (let i = 0; i < 3; ++i) {
                 await page.keyboard.press('Tab');
@@ -250,6 +252,29 @@ describe('served from 127.0.0.1', () => {
             await page.keyboard.up('Shift');
             assert.equal(await focusedId(page), 'Command1(0)');
         }));
+
+    it('leaves the focus where the user put it before the window showed', async () => {
+        // Focuses the count box the moment the parser inserts it, long before the first frame.
+        const { identifier } = await page.evaluateOnNewDocument(() => {
+            new MutationObserver((_, observer) => {
+                const countBox = document.getElementById('Text2');
+                if (countBox) {
+                    countBox.focus();
+                    observer.disconnect();
+                }
+            }).observe(document, { childList: true, subtree: true });
+        });
+        try {
+            await page.goto(server.url, { waitUntil: 'load' });
+            await page.waitForFunction(() => performance.getEntriesByName('core-ready').length > 0);
+            // Two frames on, the page's own focusing has had its turn.
+            await page.evaluate(() => new Promise((resolve) =>
+                requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve)))));
+            assert.equal(await focusedId(page), 'Text2');
+        } finally {
+            await page.removeScriptToEvaluateOnNewDocument(identifier);
+        }
+    });
 
     it('never gives the focus to a label', () =>
         withPage(async (page) => {
