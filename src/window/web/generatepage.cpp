@@ -163,6 +163,7 @@ std::map<std::string, std::string, std::less<>> designValues()
 {
     return {
         {"caption", toUtf8(design::kCaption)},
+        {"formId", toUtf8(design::kFormName)},
         {"clientWidth", std::to_string(twips::toPixels(design::kClientSize.width))},
         {"clientHeight", std::to_string(twips::toPixels(design::kClientSize.height))},
         {"windowStyle",

@@ -2,8 +2,10 @@
 // The page's side of the button, run before the module loads: the page is already painted and
 // usable, and a click that comes before the core is ready is answered as soon as it is.
 (function () {
-    var countBox = document.getElementById('Text2');
-    var outputBox = document.getElementById('Text1(0)');
+    // The page names its controls as the window's design does, and tells this script which is which.
+    var form = document.querySelector('main');
+    var countBox = document.getElementById(form.dataset.countBox);
+    var outputBox = document.getElementById(form.dataset.outputBox);
     var listing = null;
     var clickedEarly = false;
 
@@ -19,7 +21,7 @@
         outputBox.scrollTo({ top: 0, behavior: 'instant' });
     }
 
-    document.getElementById('Command1(0)').addEventListener('click', listBinarySum);
+    document.getElementById(form.dataset.button).addEventListener('click', listBinarySum);
 
     // Opened from disk, the browser would refuse the manifest as a cross-origin request and say so
     // in the console; only a served page can be installed anyway.
