@@ -136,7 +136,7 @@ private:
     bool clickAt(QPoint point) const;
     bool setClipboard(const QString &text);
     std::optional<QString> clipboard() const;
-    QString copyAllFrom(QPoint point);
+    QString copyAllFrom(QPoint point, const QString &onClipboard = {});
     std::optional<QRect> clientRect(const XSession &session) const;
 
     XSession managed;
@@ -247,15 +247,19 @@ bool TestRealDisplay::setClipboard(const QString &text)
 }
 
 // Selects all of a box with Ctrl+A and copies it with Ctrl+C. A marker put on the clipboard
-// first tells a fresh copy from a stale one.
-QString TestRealDisplay::copyAllFrom(QPoint point)
+// first tells a fresh copy from a stale one. A case that has put a text on the clipboard itself,
+// one the box cannot show, names it as onClipboard, and that text is the marker: a paste the
+// program has not yet handled then still reads the case's own text, never the marker. (Under
+// Wine a paste reads the clipboard when the program gets to it, after the keys were sent.)
+QString TestRealDisplay::copyAllFrom(QPoint point, const QString &onClipboard)
 {
-    QString marker = QStringLiteral("\u2042 not copied yet");
+    const QString marker
+        = onClipboard.isEmpty() ? QStringLiteral("\u2042 not copied yet") : onClipboard;
     // Wine's edit control knows no Ctrl+A: select from the start to the end instead.
     const QStringList selectAll = underWine
         ? QStringList {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+End")}
         : QStringList {QStringLiteral("ctrl+a")};
-    if (!setClipboard(marker) || !clickAt(point)
+    if ((onClipboard.isEmpty() && !setClipboard(marker)) || !clickAt(point)
         || !xdo(QStringList {QStringLiteral("key")} + selectAll
             + QStringList {QStringLiteral("ctrl+c")}))
         return marker;
@@ -332,10 +336,11 @@ void TestRealDisplay::thirdCharacterRefused()
 
 void TestRealDisplay::pasteIsCut()
 {
-    QVERIFY(setClipboard(QStringLiteral("4567")));
+    const QString pasted = QStringLiteral("4567");
+    QVERIFY(setClipboard(pasted));
     QVERIFY(clickAt(kCountBox));
     QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
-    QCOMPARE(copyAllFrom(kCountBox), QStringLiteral("45"));
+    QCOMPARE(copyAllFrom(kCountBox, pasted), QStringLiteral("45"));
 }
 
 void TestRealDisplay::enterListsNothing()
