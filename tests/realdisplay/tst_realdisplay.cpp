@@ -253,8 +253,7 @@ bool TestRealDisplay::setClipboard(const QString &text)
 // Wine a paste reads the clipboard when the program gets to it, after the keys were sent.)
 QString TestRealDisplay::copyAllFrom(QPoint point, const QString &onClipboard)
 {
-    const QString marker
-        = onClipboard.isEmpty() ? QStringLiteral("\u2042 not copied yet") : onClipboard;
+    QString marker = onClipboard.isEmpty() ? QStringLiteral("\u2042 not copied yet") : onClipboard;
     // Wine's edit control knows no Ctrl+A: select from the start to the end instead.
     const QStringList selectAll = underWine
         ? QStringList {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+End")}
