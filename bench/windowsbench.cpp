@@ -246,11 +246,13 @@ int main(int argc, char *argv[])
     if (!watch.ok())
         return failed("no connection to the X server");
 
+    const QStringList bothTargets {program, floor};
+    const auto startsAndEnds = [&](const QString &target) {
+        return startMilliseconds(session, watch, wine, target).has_value();
+    };
     for (int run = 0; run < kWarmUpRuns; ++run) {
-        for (const QString &target : {program, floor}) {
-            if (!startMilliseconds(session, watch, wine, target))
-                return failed("a window was not mapped, or its program did not end with 0");
-        }
+        if (!std::all_of(bothTargets.begin(), bothTargets.end(), startsAndEnds))
+            return failed("a window was not mapped, or its program did not end with 0");
     }
     // In pairs, the order swapping run by run, so that drift falls on both alike.
     std::vector<double> programMs;
