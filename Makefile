@@ -3,7 +3,8 @@
 #   make test   install what is missing, build, run every test, again under the sanitizers,
 #               then the static checks
 #   make fuzz   fuzz the reader and the listing for FUZZ_SECONDS (clang and libFuzzer)
-#   make bench  start-up, memory, size and click figures against Qt's own floor
+#   make bench  start-up, memory, size and click figures against Qt's own floor, and the
+#               Windows program's under Wine against an empty Win32 window
 #   make package  a Debian package in build/deb
 #   make windows  the Windows program, 64- and 32-bit, in build-windows/
 #   make web    the web page in build-web/site: the core in WebAssembly, the page from the design
@@ -83,12 +84,18 @@ fuzz:
 	$(FUZZ_DIR)/tests/fuzz/fuzz_listing -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 		-print_final_stats=1 $(FUZZ_DIR)/corpus tests/fuzz/corpus
 
-# Built as `make run` builds the program, in a folder of its own.
-bench:
+# Built as `make run` builds the program, in a folder of its own; then the Windows program as
+# `make windows` builds it, with its floor window and click probe beside it, run under Wine.
+bench: windows
 	@tools/install-deps.sh bench
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHESS_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
+	cmake -S . -B $(WINDOWS_DIR)/x86_64 -DCHESS_BUILD_BENCH=ON
+	cmake --build $(WINDOWS_DIR)/x86_64 -j $(JOBS)
 	$(BENCH_DIR)/bench/startup_bench
+	$(BENCH_DIR)/bench/windows_bench $(WINDOWS_DIR)/x86_64/chess-binary-sum.exe \
+		$(WINDOWS_DIR)/i686/chess-binary-sum.exe $(WINDOWS_DIR)/x86_64/bench/win32/floor_window.exe \
+		$(WINDOWS_DIR)/x86_64/bench/win32/click_probe.exe
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

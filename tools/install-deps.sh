@@ -29,7 +29,7 @@ lean_packages=(
 )
 case "${1:-}" in
     fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and clang's sanitizer runtimes
-    bench) packages+=(time binutils) ;;         # peak memory (/usr/bin/time) and strip
+    bench) packages+=(time binutils libxcb1-dev) ;;  # peak memory, strip, windows mapped
     tools) packages+=(qt6-svg-dev) ;;           # the picture generator writes SVG
     # The Windows program and its tests: Wine runs it, icoutils read its icon and resources.
     windows) lean_packages+=(wine wine64) packages+=(icoutils) ;;

@@ -23,12 +23,19 @@ struct Rect
     int height;
 };
 
+namespace detail {
+// Not constexpr: reaching a call to it while a constant is evaluated fails to compile, and
+// names the fault in the compiler's message. A throw would say so too, but a face may be built
+// without exceptions.
+inline void twipsValueIsNotAWholeNumberOfPixels() { }
+} // namespace detail
+
 // Pixels at 96 dots per inch, for faces whose toolkit scales logical pixels itself.
 consteval int toPixels(int twips)
 {
     // A design value that falls between pixels would be silently rounded: refuse to compile.
     if (twips % kPerPixel != 0)
-        throw "twips value is not a whole number of pixels";
+        detail::twipsValueIsNotAWholeNumberOfPixels();
     return twips / kPerPixel;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <objbase.h>
 #include <type_traits>
 #include <windows.h>
 
@@ -57,6 +58,26 @@ public:
 private:
     HDC dc;
     HGDIOBJ previous;
+};
+
+// The thread's COM apartment, for as long as this lives: the picture decoder and the
+// accessibility service are COM objects.
+class ComApartment
+{
+public:
+    ComApartment()
+        : initialised(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+    { }
+    ~ComApartment()
+    {
+        if (initialised)
+            CoUninitialize();
+    }
+    ComApartment(const ComApartment &) = delete;
+    ComApartment &operator=(const ComApartment &) = delete;
+
+private:
+    bool initialised;
 };
 
 } // namespace handles
