@@ -253,7 +253,7 @@ bool TestRealDisplay::setClipboard(const QString &text)
 // program: replacing the text under it would paste the new text instead.
 QString TestRealDisplay::copyAllFrom(QPoint point)
 {
-    const QString notCopied = QStringLiteral("\u2042 not copied");
+    QString notCopied = QStringLiteral("\u2042 not copied");
     const bool ours = clipboardOwner && clipboardOwner->state() == QProcess::Running;
     if (!ours && !setClipboard(notCopied))
         return notCopied;

@@ -23,9 +23,10 @@ QList<TypedCount> typedCounts(QString *whyEmpty)
     if (!document.isArray())
         return fail(file.fileName() + QStringLiteral(": ") + error.errorString());
 
+    const QJsonArray rows = document.array();
     QList<TypedCount> cases;
-    for (const QJsonValue &row : document.array()) {
-        const QJsonObject object = row.toObject();
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const QJsonObject object = rows.at(row).toObject();
         const QJsonValue name = object.value(QStringLiteral("name"));
         const QJsonValue typed = object.value(QStringLiteral("typed"));
         const QJsonValue expected = object.value(QStringLiteral("expected"));
