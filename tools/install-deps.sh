@@ -2,8 +2,7 @@
 # Installs what building, running and testing need, and nothing when all is there already;
 # with the argument "fuzz", "bench", "tools", "windows" or "web", also what fuzzing, the
 # benchmark, the picture generator, the Windows program or the web page's tests need. Debian
-# and Ubuntu only; elsewhere it names
-# the packages and stops.
+# and Ubuntu only; elsewhere it names the packages and stops.
 set -euo pipefail
 
 packages=(
