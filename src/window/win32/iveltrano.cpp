@@ -19,6 +19,9 @@ using ControlId = IVeltrano::ControlId;
 // sizing frame, no minimize or maximize box.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr int kIconResource = 1; // the program file's icon, see chess-binary-sum.rc.in
+// Posted to the window by itself: the screen readers' names load the accessibility service,
+// which a person only needs once the window is there to be read.
+constexpr UINT kNameForScreenReaders = WM_APP;
 
 struct ControlSpec
 {
@@ -163,6 +166,10 @@ LRESULT IVeltrano::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         applyDpi(GetDpiForWindow(window));
         centreOnWorkArea();
         Form_Load();
+        PostMessageW(window, kNameForScreenReaders, 0, 0);
+        return 0;
+    case kNameForScreenReaders:
+        nameForScreenReaders();
         return 0;
     case WM_DPICHANGED: {
         applyDpi(HIWORD(wParam));
@@ -283,7 +290,6 @@ void IVeltrano::createControls()
     SetWindowTextW(Command1[0], wideString(design::kCommand1Caption).c_str());
     // Static controls are named by their text; an owner-drawn one never shows it.
     SetWindowTextW(Picture1, wideString(design::kPicture1AccessibleName).c_str());
-    nameForScreenReaders();
 }
 
 void IVeltrano::Form_Load()
@@ -310,7 +316,8 @@ void IVeltrano::ListBinarySum()
 void IVeltrano::nameForScreenReaders()
 {
     // A screen reader names a box by the label just above it in the stacking order; here the
-    // tab order comes first, so the names are given outright.
+    // tab order comes first, so the names are given outright. The window may already have
+    // been read without them: each named box says that its name changed.
     void *service = nullptr;
     if (FAILED(CoCreateInstance(
             CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &service)))
@@ -324,6 +331,8 @@ void IVeltrano::nameForScreenReaders()
     name(Text1[0], PROPID_ACC_NAME, design::kText1AccessibleName);
     name(Picture1, PROPID_ACC_NAME, design::kPicture1AccessibleName);
     name(Picture1, PROPID_ACC_DESCRIPTION, design::kPicture1AccessibleDescription);
+    for (HWND named : {Text2, Text1[0], Picture1})
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, named, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void IVeltrano::applyDpi(unsigned newDpi)
