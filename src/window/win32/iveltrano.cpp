@@ -346,7 +346,9 @@ void IVeltrano::applyDpi(unsigned newDpi)
         SendMessageW(GetDlgItem(window, idOf(spec.group, spec.name)), WM_SETFONT,
             reinterpret_cast<WPARAM>(font.get()), TRUE);
     }
-    diagram = Diagram::forDpi(dpi);
+    // Decoded when the picture is first drawn at this density, which is after the window is
+    // shown: the decoder's libraries then load while the window is already on screen.
+    diagram.reset();
     layOut();
 }
 
@@ -417,7 +419,7 @@ void IVeltrano::drawButton(const DRAWITEMSTRUCT &item) const
     }
 }
 
-void IVeltrano::drawPicture(const DRAWITEMSTRUCT &item) const
+void IVeltrano::drawPicture(const DRAWITEMSTRUCT &item)
 {
     HDC dc = item.hDC;
     RECT inside = item.rcItem;
@@ -426,7 +428,9 @@ void IVeltrano::drawPicture(const DRAWITEMSTRUCT &item) const
     drawSunkenBorder(dc, inside, border);
     InflateRect(&inside, -border, -border);
 
-    HBITMAP bitmap = diagram ? diagram->bitmap() : nullptr;
+    if (!diagram)
+        diagram = Diagram::forDpi(dpi);
+    HBITMAP bitmap = diagram->bitmap();
     if (!bitmap)
         return;
     const SIZE size = diagram->size();

@@ -54,7 +54,7 @@ private:
     void centreOnWorkArea();
     void moveFocus(WPARAM wParam, LPARAM lParam);
     void drawButton(const DRAWITEMSTRUCT &item) const;
-    void drawPicture(const DRAWITEMSTRUCT &item) const;
+    void drawPicture(const DRAWITEMSTRUCT &item);
     HBRUSH colourOfStatic(HWND control, HDC dc) const;
 
     HWND window = nullptr;
@@ -69,6 +69,7 @@ private:
     handles::Brush background;
     handles::Brush labelBackground;
     handles::Brush buttonFace;
+    // Empty until the picture is first drawn at the current density.
     std::optional<Diagram> diagram;
     handles::ComPtr<IAccPropServices> accessibility;
     // Where the focus goes back to when the window is activated again.
