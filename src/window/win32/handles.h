@@ -61,7 +61,8 @@ private:
 };
 
 // The thread's COM apartment, for as long as this lives: the picture decoder and the
-// accessibility service are COM objects.
+// accessibility service are COM objects. Entered again on a thread already in it, it is only
+// counted, and left as many times.
 class ComApartment
 {
 public:

@@ -318,6 +318,7 @@ void IVeltrano::nameForScreenReaders()
     // A screen reader names a box by the label just above it in the stacking order; here the
     // tab order comes first, so the names are given outright. The window may already have
     // been read without them: each named box says that its name changed.
+    enterComApartment();
     void *service = nullptr;
     if (FAILED(CoCreateInstance(
             CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &service)))
@@ -333,6 +334,14 @@ void IVeltrano::nameForScreenReaders()
     name(Picture1, PROPID_ACC_DESCRIPTION, design::kPicture1AccessibleDescription);
     for (HWND named : {Text2, Text1[0], Picture1})
         NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, named, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void IVeltrano::enterComApartment()
+{
+    // Entering the apartment costs Wine some milliseconds, which the shown window no longer
+    // waits for.
+    if (!comApartment)
+        comApartment.emplace();
 }
 
 void IVeltrano::applyDpi(unsigned newDpi)
@@ -428,8 +437,10 @@ void IVeltrano::drawPicture(const DRAWITEMSTRUCT &item)
     drawSunkenBorder(dc, inside, border);
     InflateRect(&inside, -border, -border);
 
-    if (!diagram)
+    if (!diagram) {
+        enterComApartment();
         diagram = Diagram::forDpi(dpi);
+    }
     HBITMAP bitmap = diagram->bitmap();
     if (!bitmap)
         return;

@@ -49,6 +49,7 @@ private:
     void Form_Load();
     void ListBinarySum();
     void nameForScreenReaders();
+    void enterComApartment();
     void applyDpi(unsigned newDpi);
     void layOut();
     void centreOnWorkArea();
@@ -69,6 +70,9 @@ private:
     handles::Brush background;
     handles::Brush labelBackground;
     handles::Brush buttonFace;
+    // Entered at the first use of a COM object, after the window is shown; declared before the
+    // objects so that it is left after they are released.
+    std::optional<handles::ComApartment> comApartment;
     // Empty until the picture is first drawn at the current density.
     std::optional<Diagram> diagram;
     handles::ComPtr<IAccPropServices> accessibility;

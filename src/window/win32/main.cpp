@@ -7,7 +7,6 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
-    const handles::ComApartment com;
     IVeltrano form(instance);
     if (!form.handle())
         return 1;
