@@ -290,14 +290,7 @@ void TestIVeltrano::spaceOnButtonLists()
 
 void TestIVeltrano::clickListsOrPrompts_data()
 {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-
-    QString why;
-    const QList<TypedCount> cases = typedCounts(&why);
-    QVERIFY2(!cases.isEmpty(), qPrintable(why));
-    for (const TypedCount &c : cases)
-        QTest::newRow(qPrintable(c.name)) << c.typed << c.expected;
+    addTypedCountRows();
 }
 
 void TestIVeltrano::clickListsOrPrompts()

@@ -293,14 +293,7 @@ void TestRealDisplay::statementAtStart()
 
 void TestRealDisplay::typedCountsAreListed_data()
 {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-
-    QString why;
-    const QList<TypedCount> cases = typedCounts(&why);
-    QVERIFY2(!cases.isEmpty(), qPrintable(why));
-    for (const TypedCount &c : cases)
-        QTest::newRow(qPrintable(c.name)) << c.typed << c.expected;
+    addTypedCountRows();
 }
 
 void TestRealDisplay::typedCountsAreListed()

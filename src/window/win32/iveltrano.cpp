@@ -23,7 +23,7 @@ constexpr int kIconResource = 1; // the program file's icon, see chess-binary-su
 // which a person only needs once the window is there to be read.
 constexpr UINT kNameForScreenReaders = WM_APP;
 
-struct ControlSpec
+struct ControlPlacement
 {
     design::Control control;
     ControlId group;
@@ -38,21 +38,21 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 
 // In the design's creation order.
 constexpr std::array kControls {
-    ControlSpec {design::Control::Label1Title, ControlId::Label1, design::kLabel1TitleName,
+    ControlPlacement {design::Control::Label1Title, ControlId::Label1, design::kLabel1TitleName,
         design::kLabel1Title, L"STATIC", kChild | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0},
-    ControlSpec {design::Control::Label1Prompt, ControlId::Label1, design::kLabel1PromptName,
+    ControlPlacement {design::Control::Label1Prompt, ControlId::Label1, design::kLabel1PromptName,
         design::kLabel1Prompt, L"STATIC", kChild | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0},
-    ControlSpec {design::Control::Text2, ControlId::Text2, design::kText2Name, design::kText2,
+    ControlPlacement {design::Control::Text2, ControlId::Text2, design::kText2Name, design::kText2,
         L"EDIT", kChild | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE},
     // The system's push button paints its face in the system colour: this one draws itself.
-    ControlSpec {design::Control::Command1, ControlId::Command1, design::kCommand1Name,
+    ControlPlacement {design::Control::Command1, ControlId::Command1, design::kCommand1Name,
         design::kCommand1, L"BUTTON", kChild | WS_TABSTOP | BS_OWNERDRAW, 0},
     // No horizontal scroll bar and no automatic horizontal scrolling: long lines wrap.
-    ControlSpec {design::Control::Text1, ControlId::Text1, design::kText1Name, design::kText1,
+    ControlPlacement {design::Control::Text1, ControlId::Text1, design::kText1Name, design::kText1,
         L"EDIT", kChild | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
         WS_EX_CLIENTEDGE},
     // Drawn by the window, border included, so that the border scales with the density too.
-    ControlSpec {design::Control::Picture1, ControlId::Picture1, design::kPicture1Name,
+    ControlPlacement {design::Control::Picture1, ControlId::Picture1, design::kPicture1Name,
         design::kPicture1, L"STATIC", kChild | WS_TABSTOP | SS_OWNERDRAW | SS_NOTIFY, 0},
 };
 
@@ -232,24 +232,24 @@ LRESULT IVeltrano::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 void IVeltrano::createControls()
 {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
-    for (const ControlSpec &spec : kControls) {
-        HWND control
-            = CreateWindowExW(spec.extendedStyle, spec.windowClass, L"", spec.style, 0, 0, 0, 0,
-                window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(spec.group, spec.name))),
-                instance, nullptr);
-        switch (spec.control) {
+    for (const ControlPlacement &placement : kControls) {
+        HWND control = CreateWindowExW(placement.extendedStyle, placement.windowClass, L"",
+            placement.style, 0, 0, 0, 0, window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(placement.group, placement.name))),
+            instance, nullptr);
+        switch (placement.control) {
         case design::Control::Label1Title:
         case design::Control::Label1Prompt:
-            Label1.at(static_cast<std::size_t>(spec.name.index)) = control;
+            Label1.at(static_cast<std::size_t>(placement.name.index)) = control;
             break;
         case design::Control::Text2:
             Text2 = control;
             break;
         case design::Control::Command1:
-            Command1.at(static_cast<std::size_t>(spec.name.index)) = control;
+            Command1.at(static_cast<std::size_t>(placement.name.index)) = control;
             break;
         case design::Control::Text1:
-            Text1.at(static_cast<std::size_t>(spec.name.index)) = control;
+            Text1.at(static_cast<std::size_t>(placement.name.index)) = control;
             break;
         case design::Control::Picture1:
             Picture1 = control;
@@ -351,8 +351,8 @@ void IVeltrano::applyDpi(unsigned newDpi)
         design::kFontWeight, FALSE, FALSE, FALSE, design::kFontCharset, OUT_DEFAULT_PRECIS,
         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
         wideString(design::kFontFamily).c_str()));
-    for (const ControlSpec &spec : kControls) {
-        SendMessageW(GetDlgItem(window, idOf(spec.group, spec.name)), WM_SETFONT,
+    for (const ControlPlacement &placement : kControls) {
+        SendMessageW(GetDlgItem(window, idOf(placement.group, placement.name)), WM_SETFONT,
             reinterpret_cast<WPARAM>(font.get()), TRUE);
     }
     // Decoded when the picture is first drawn at this density, which is after the window is
@@ -363,10 +363,10 @@ void IVeltrano::applyDpi(unsigned newDpi)
 
 void IVeltrano::layOut()
 {
-    for (const ControlSpec &spec : kControls) {
-        const twips::Rect device = twips::toDevicePixels(spec.rect, static_cast<int>(dpi));
-        SetWindowPos(GetDlgItem(window, idOf(spec.group, spec.name)), nullptr, device.left,
-            device.top, device.width, device.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const ControlPlacement &placement : kControls) {
+        const twips::Rect device = twips::toDevicePixels(placement.rect, static_cast<int>(dpi));
+        SetWindowPos(GetDlgItem(window, idOf(placement.group, placement.name)), nullptr,
+            device.left, device.top, device.width, device.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     InvalidateRect(window, nullptr, TRUE);
 }
