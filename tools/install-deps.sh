@@ -20,6 +20,7 @@ packages=(
     dpkg-dev lintian          # building the Debian package (dpkg-shlibdeps) and checking it
     binutils-mingw-w64-x86-64 # windres, to check the Windows resource script
     doctest-dev               # the core's tests, in plain C++ for every compiler
+    libfast-float-dev         # the exact, locale-free reading of the typed count (header-only)
 )
 # Taken without the packages they merely recommend, which would add hundreds of megabytes.
 lean_packages=(

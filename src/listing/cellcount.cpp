@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cellcount.h"
 
-#include "decimalnumber.h"
-
-#include <cstdint>
+#include <fast_float/fast_float.h>
 #include <string>
+#include <system_error>
 
 namespace listing {
 
@@ -30,29 +29,32 @@ double readCellCount(std::u16string_view text)
     bool negative = false;
     bool seenSign = false;
     bool seenPoint = false;
-    std::string digits;
-    std::int64_t fractionDigits = 0;
+    std::string number; // ASCII digits and at most one '.', the sign kept apart
 
     for (const char16_t c : text) {
         if (isSkipped(c))
             continue;
-        if ((c == u'+' || c == u'-') && !seenSign && !seenPoint && digits.empty()) {
+        if ((c == u'+' || c == u'-') && !seenSign && number.empty()) {
             seenSign = true;
             negative = c == u'-';
         } else if (isAsciiDigit(c)) {
-            digits += static_cast<char>(c);
-            if (seenPoint)
-                ++fractionDigits;
+            number += static_cast<char>(c);
         } else if (c == u'.' && !seenPoint) {
             seenPoint = true;
+            number += '.';
         } else {
             break;
         }
     }
 
-    // The library's own conversions either depend on the locale (strtod) or are missing from
-    // some of the standard libraries we build with (from_chars for double): convert ourselves.
-    const double value = nearestDouble(digits, -fractionDigits);
+    // strtod would read the point of the user's locale, and not every standard library we
+    // build with has from_chars for double; fast_float is the exact, locale-free conversion
+    // behind libstdc++'s. Past the largest double it gives infinity, below the smallest 0.
+    double value = 0.0;
+    const auto [end, error] = fast_float::from_chars(
+        number.data(), number.data() + number.size(), value, fast_float::chars_format::fixed);
+    if (error != std::errc {})
+        value = 0.0; // no digit at all ("", "."): not a number
     return negative ? -value : value;
 }
 
