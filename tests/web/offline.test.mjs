@@ -66,12 +66,12 @@ function filesOf(folder) {
 // What the browser keeps for the site: the names of the caches, and the addresses in each.
 const cacheStorage = () =>
     page.evaluate(async () => {
-        const caches_ = [];
+        const kept = [];
         for (const name of await caches.keys()) {
             const cache = await caches.open(name);
-            caches_.push({ name, urls: (await cache.keys()).map((request) => request.url).sort() });
+            kept.push({ name, urls: (await cache.keys()).map((request) => request.url).sort() });
         }
-        return caches_;
+        return kept;
     });
 
 async function loadAndWaitForCore(load) {
@@ -87,6 +87,9 @@ async function answers(typed) {
     return page.$eval(controls.outputBox, (box) => box.value);
 }
 
+const writeWorker = (folder) =>
+    execFileSync('cmake', [`-DSITE=${folder}`, '-P', join(webSources, 'writeserviceworker.cmake')]);
+
 // A new release as the build makes one: the page generated again from a changed template, then
 // the worker written again over the folder.
 function buildRelease(folder, changeTemplate) {
@@ -101,8 +104,34 @@ function buildRelease(folder, changeTemplate) {
     } finally {
         rmSync(scratch, { recursive: true, force: true });
     }
-    execFileSync('cmake', [`-DSITE=${folder}`, '-P', join(webSources, 'writeserviceworker.cmake')]);
+    writeWorker(folder);
 }
+
+describe('the worker the build writes', () => {
+    it('stays the same for the same files, and changes with any byte of any file', (t) => {
+        const folder = mkdtempSync(join(tmpdir(), 'worker-site-'));
+        t.after(() => rmSync(folder, { recursive: true, force: true }));
+        cpSync(site, folder, { recursive: true });
+        const built = readFileSync(join(site, worker), 'utf8');
+        writeWorker(folder);
+        // Else every build would be a release, and every browser would fetch the whole site again.
+        assert.equal(readFileSync(join(folder, worker), 'utf8'), built);
+
+        // A picture that a 1x screen never loads: the release and that file's line change, and
+        // nothing else.
+        const picture = join(folder, 'chess-diagram@2x.jpg');
+        const bytes = readFileSync(picture);
+        bytes[bytes.length - 3] ^= 1;
+        writeFileSync(picture, bytes);
+        writeWorker(folder);
+        const before = built.split('\n');
+        const changed = readFileSync(join(folder, worker), 'utf8').split('\n')
+            .filter((line, i) => line !== before[i]);
+        assert.equal(changed.length, 2, changed.join('\n'));
+        assert.match(changed[0], /^const release = '[0-9a-f]{64}';$/);
+        assert.match(changed[1], /^ {4}\['chess-diagram@2x\.jpg', '[0-9a-f]{64}'\],$/);
+    });
+});
 
 describe('served once, then offline', () => {
     const folder = mkdtempSync(join(tmpdir(), 'offline-site-'));
