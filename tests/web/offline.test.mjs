@@ -198,13 +198,42 @@ describe('served once, then offline', () => {
         });
     });
 
+    it('keeps the release it has while the host holds only part of a new one', async () => {
+        const [old] = await cacheStorage();
+        watched.messages = [];
+        const pagePath = join(folder, 'index.html');
+        const oldPage = readFileSync(pagePath);
+        buildRelease(folder, (template) => template.replace('<title>{{caption}}', '<title>{{caption}} 2'));
+        const newPage = readFileSync(pagePath);
+        // Midway through copying the release: the new worker is there, the page is still the old one.
+        writeFileSync(pagePath, oldPage);
+        server = await serve(folder, { port: Number(new URL(url).port) });
+        await page.setOfflineMode(false);
+
+        const outcome = await page.evaluate(async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            const installed = new Promise((resolve) => {
+                registration.addEventListener('updatefound', () => {
+                    const found = registration.installing;
+                    found.addEventListener('statechange', () => {
+                        if (found.state !== 'installing')
+                            resolve(found.state);
+                    });
+                });
+            });
+            await registration.update();
+            return installed;
+        });
+        assert.equal(outcome, 'redundant', 'the new worker is not installed');
+        assert.deepEqual(await cacheStorage(), [old]);
+        assert.deepEqual(watched.messages, []);
+        writeFileSync(pagePath, newPage);
+    });
+
     it('takes a new release and drops the old one, without reloading the open page', async () => {
         const [old] = await cacheStorage();
         watched.messages = [];
-        buildRelease(folder, (template) => template.replace('<title>{{caption}}', '<title>{{caption}} 2'));
         const newTitle = `${await page.title()} 2`;
-        server = await serve(folder, { port: Number(new URL(url).port) });
-        await page.setOfflineMode(false);
 
         // The next visit shows what the cache holds and meanwhile finds the new worker.
         await loadAndWaitForCore(() => page.reload({ waitUntil: 'load' }));
