@@ -8,7 +8,7 @@
 #   make package  a Debian package in build/deb
 #   make windows  the Windows program, 64- and 32-bit, in build-windows/
 #   make web    the web page in build-web/site: the core in WebAssembly, the page from the design
-#   make test-web  the core's cases under Node and the page in a headless Chromium
+#   make test-web  the core's cases under Node and the page in a headless Chromium, online and offline
 #   make bench-web  the page's size, first paint, readiness and click figures
 
 BUILD_DIR ?= build
@@ -121,7 +121,7 @@ web:
 test-web: web
 	ctest --test-dir $(WEB_DIR) --output-on-failure
 	cd tests/web && npm ci
-	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/web/page.test.mjs
+	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/web/page.test.mjs tests/web/offline.test.mjs
 
 test: test-web
 lint: web

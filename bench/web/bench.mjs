@@ -50,6 +50,8 @@ function servedFolder() {
 async function visit(browser, url) {
     const page = await browser.newPage();
     await page.setCacheEnabled(false);
+    // The site's worker, registered by the first visit, would answer the later ones from its cache.
+    await page.setBypassServiceWorker(true);
     await page.setViewport({ width: 561, height: 336, deviceScaleFactor: 1 });
     const loaded = new Map();
     page.on('response', async (response) => {

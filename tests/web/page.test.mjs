@@ -141,6 +141,10 @@ async function loadHolding(matches) {
         await request.continue();
     };
     await page.setViewport({ width: 561, height: 336 });
+    // A first visit: the worker that an earlier load registered would answer from its cache, and
+    // what is held would never be asked of the network.
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.evaluate(async () => (await navigator.serviceWorker.ready).unregister());
     await page.setRequestInterception(true);
     page.on('request', onRequest);
     // Not awaited: the load event waits for what is held.

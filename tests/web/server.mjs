@@ -15,7 +15,8 @@ const types = {
 
 // isolated: send the headers that make the page cross-origin isolated, which lets
 // performance.now() resolve microseconds instead of a tenth of a millisecond.
-export async function serve(folder, { isolated = false } = {}) {
+// port: the port of a server stopped before, so that the browser sees the same host come back.
+export async function serve(folder, { isolated = false, port = 0 } = {}) {
     const root = normalize(folder) + sep;
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
@@ -36,7 +37,7 @@ export async function serve(folder, { isolated = false } = {}) {
             response.end();
         }
     });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
     return {
         url: `http://127.0.0.1:${server.address().port}/`,
         close: () => new Promise((resolve) => server.close(resolve)),

@@ -32,6 +32,17 @@
         document.head.appendChild(manifest);
     }
 
+    // Served, the page keeps its files for the next visit without a network; a browser has
+    // service workers only for a page from a host, and over HTTPS or from the machine itself.
+    // Registered once the page has loaded, so that the worker's fetching never delays its own.
+    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+        window.addEventListener('load', function () {
+            navigator.serviceWorker.register('serviceworker.js').catch(function (error) {
+                console.warn('The page will not open offline:', error);
+            });
+        });
+    }
+
     Module['onRuntimeInitialized'] = function () {
         listing = function (text) {
             var stack = stackSave();
