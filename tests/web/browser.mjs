@@ -85,6 +85,18 @@ function withBidiKeys(page) {
     });
 }
 
+// What each engine does its own way, which the page leaves as it is (the README lists them):
+//   scrollBarWidth  the output box's scroll bar takes this many pixels beside the text
+//   readOnlyCaret   keys move a caret through the read-only output box; WebKit has no caret to
+//                   move there, and scrolls the box by Page Down instead
+// WebKit also draws ButtonText, the labels' and the button's text, black at 80% opacity, and
+// Firefox without a display paints no thumb in the scroll bar; no test depends on either.
+const ways = {
+    chromium: { scrollBarWidth: 15, readOnlyCaret: true },
+    firefox: { scrollBarWidth: 12, readOnlyCaret: true },
+    webkit: { scrollBarWidth: 21, readOnlyCaret: false },
+};
+
 // What a browser lets the tests do beyond driving the page:
 //   watch      console errors, uncaught errors and every request, as they happen
 //   intercept  hold a request back
@@ -143,6 +155,7 @@ function engine(name) {
 }
 
 export const capabilitiesOf = (name) => engine(name).can;
+export const waysOf = (name) => engine(name) && ways[name];
 
 // Resolves to { page, browser (puppeteer's, when there is one), close() }.
 export const openEngine = (name) => engine(name).open();

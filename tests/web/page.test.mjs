@@ -10,7 +10,7 @@ import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { capabilitiesOf, engineNames, openEngine } from './browser.mjs';
+import { capabilitiesOf, engineNames, openEngine, waysOf } from './browser.mjs';
 import { serve } from './server.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -58,6 +58,7 @@ const controls = {
 
 function suite(engine) {
     const can = capabilitiesOf(engine);
+    const way = waysOf(engine);
     let session;
     let server;
     let page; // one tab for the whole run: a new one costs a renderer process
@@ -215,9 +216,15 @@ function suite(engine) {
         const held = new Promise((resolve) => {
             release = resolve;
         });
+        let reached;
+        const holding = new Promise((resolve) => {
+            reached = resolve;
+        });
         const onRequest = async (request) => {
-            if (matches(request.url()))
+            if (matches(request.url())) {
+                reached();
                 await held;
+            }
             await request.continue();
         };
         await page.setViewport({ width: 561, height: 336 });
@@ -225,6 +232,9 @@ function suite(engine) {
         page.on('request', onRequest);
         // Not awaited: the load event waits for what is held.
         const loaded = page.goto(server.url, { waitUntil: 'load' });
+        // The new document asks for what is held only once it has replaced the old one: a test
+        // that reads the page before then could meet the old one going away.
+        await holding;
         return async () => {
             release();
             await loaded;
@@ -312,7 +322,7 @@ function suite(engine) {
                 await page.keyboard.press('Enter');
                 await page.keyboard.press('NumpadEnter');
                 assert.equal(await valueOf(page, controls.outputBox), statement);
-                assert.equal(page.url(), server.url, 'the page was not submitted or reloaded');
+                assert.equal(await page.url(), server.url, 'the page was not submitted or reloaded');
             }));
 
         it('starts with the focus in the output box and tabs in the design order', () =>
@@ -398,12 +408,20 @@ function suite(engine) {
         it('shows the first line after 99, with a vertical scroll bar and no horizontal one', () =>
             withPage(async (page) => {
                 // Scrolled to the end of the statement first; the keyboard scrolls smoothly, so wait.
-                await page.click(controls.outputBox);
-                await pressWithControl(page, 'End');
-                await page.waitForFunction((selector) => {
+                const atEnd = (selector) => {
                     const output = document.querySelector(selector);
                     return output.scrollTop > 0 && output.scrollTop + output.clientHeight >= output.scrollHeight - 1;
-                }, {}, controls.outputBox);
+                };
+                await page.click(controls.outputBox);
+                if (way.readOnlyCaret) {
+                    await pressWithControl(page, 'End');
+                } else {
+                    for (let presses = 0; presses < 5 && !(await page.evaluate(atEnd, controls.outputBox)); ++presses) {
+                        await page.keyboard.press('PageDown');
+                        await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+                    }
+                }
+                await page.waitForFunction(atEnd, {}, controls.outputBox);
                 await typeCount(page, '99');
                 await page.click(controls.button);
                 const box = await page.$eval(controls.outputBox, (output) => ({
@@ -413,19 +431,21 @@ function suite(engine) {
                     scrollBar: output.offsetWidth - output.clientWidth - 2 * output.clientLeft,
                     wideContent: output.scrollWidth > output.clientWidth,
                 }));
-                assert.deepEqual(box, { scrollTop: 0, caret: 0, overflows: true, scrollBar: box.scrollBar, wideContent: false });
-                assert.ok(box.scrollBar > 0, 'a vertical scroll bar takes room');
+                assert.deepEqual(box, { scrollTop: 0, caret: 0, overflows: true, scrollBar: way.scrollBarWidth, wideContent: false });
             }));
 
         it('sets the output box\'s lines one font height apart, 14 in view', () =>
             withPage(async (page) => {
-                // Forty short lines, none wrapped, measured by the height the box lays them out in.
+                // Short lines, none wrapped, measured by the height the box lays them out in.
+                // The pitch is what twenty more lines add, whatever an engine adds below the last.
                 const lines = await page.$eval(controls.outputBox, (box) => {
-                    const count = 40;
-                    box.value = Array.from({ length: count }, (_, i) => String(i + 1)).join('\n');
+                    const heightOf = (count) => {
+                        box.value = Array.from({ length: count }, (_, i) => String(i + 1)).join('\n');
+                        return box.scrollHeight;
+                    };
+                    const pitch = (heightOf(40) - heightOf(20)) / 20;
                     const style = getComputedStyle(box);
                     const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
-                    const pitch = (box.scrollHeight - padding) / count;
                     return { pitch, inView: Math.floor((box.clientHeight - padding) / pitch) };
                 });
                 // Times New Roman's ascent and descent at 12 point, on whole pixels.

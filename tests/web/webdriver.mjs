@@ -17,6 +17,7 @@ const keyValues = {
     Control: '\uE009',
     Space: ' ',
     End: '\uE010',
+    PageDown: '\uE00F',
     Delete: '\uE017',
 };
 function keyValue(key) {
@@ -151,8 +152,10 @@ class Page {
         });
     }
 
-    // The viewport only, as a PNG.
+    // The viewport only, as a PNG, once what the page last changed has been drawn: WebKit's
+    // snapshot takes what is on screen, black before the first frame.
     async screenshot() {
+        await this.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
         return Buffer.from(await this.session.command('GET', '/screenshot'), 'base64');
     }
 

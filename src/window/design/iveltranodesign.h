@@ -66,6 +66,8 @@ inline constexpr Rgb kButtonFace {128, 255, 128};
 
 // Picture1 frames the diagram with a sunken border of this width on each side.
 inline constexpr int kPictureBorderTwips = 30;
+// The text boxes are sunken into the window by an edge of this width on each side.
+inline constexpr int kTextBoxEdgeTwips = 30;
 inline constexpr twips::Size kDiagramSize {
     kPicture1.width - 2 * kPictureBorderTwips, kPicture1.height - 2 * kPictureBorderTwips};
 
