@@ -85,25 +85,20 @@ function withBidiKeys(page) {
     });
 }
 
-// What each engine does its own way, which the page leaves as it is (the README lists them):
-//   scrollBarWidth  the output box's scroll bar takes this many pixels beside the text
-//   readOnlyCaret   keys move a caret through the read-only output box; WebKit has no caret to
-//                   move there, and scrolls the box by Page Down instead
-// WebKit also draws ButtonText, the labels' and the button's text, black at 80% opacity, and
-// Firefox without a display paints no thumb in the scroll bar; no test depends on either.
-const ways = {
-    chromium: { scrollBarWidth: 15, readOnlyCaret: true },
-    firefox: { scrollBarWidth: 12, readOnlyCaret: true },
-    webkit: { scrollBarWidth: 21, readOnlyCaret: false },
-};
-
-// What a browser lets the tests do beyond driving the page:
+// What a browser lets the tests do beyond driving the page (can):
 //   watch      console errors, uncaught errors and every request, as they happen
 //   intercept  hold a request back
 //   preload    run a script in every new document before the page's own
 //   density    a screen of twice the density
 //   phone      a phone's screen: a narrow viewport laid out at the width the page asks for
-//   clipboardPermission  the page may read and write the clipboard once told so
+//   clipboardApi    a test may use the page's clipboard API, after clipboardGrant when that is set
+// and what each engine does its own way, which the page leaves as it is and the README lists
+// (ways):
+//   scrollBarWidth  the output box's scroll bar takes this many pixels beside the text
+//   readOnlyCaret   keys move a caret through the read-only output box; WebKit has none to move
+//                   there, and scrolls the box by Page Down instead
+// WebKit also draws ButtonText, the labels' and the button's text, black at 80% opacity, and
+// Firefox without a display paints no thumb in the scroll bar; no test depends on either.
 const engines = {
     chromium: {
         async open() {
@@ -111,7 +106,9 @@ const engines = {
             const page = await browser.newPage();
             return { browser, page, close: () => browser.close() };
         },
-        can: { watch: true, intercept: true, preload: true, density: true, phone: true, clipboardPermission: true },
+        can: { watch: true, intercept: true, preload: true, density: true, phone: true,
+            clipboardApi: true, clipboardGrant: true },
+        ways: { scrollBarWidth: 15, readOnlyCaret: true },
     },
     firefox: {
         async open() {
@@ -119,9 +116,11 @@ const engines = {
             const page = withBidiKeys(await browser.newPage());
             return { browser, page, close: () => browser.close() };
         },
-        // Phone emulation is Chromium's own; Firefox refuses to be asked for the clipboard and
-        // lets the page use it without.
-        can: { watch: true, intercept: true, preload: true, density: true, phone: false, clipboardPermission: false },
+        // Phone emulation is Chromium's own, not WebDriver BiDi's. Firefox refuses to be asked
+        // for the clipboard, and lets the page use it without.
+        can: { watch: true, intercept: true, preload: true, density: true, phone: false,
+            clipboardApi: true, clipboardGrant: false },
+        ways: { scrollBarWidth: 12, readOnlyCaret: true },
     },
     webkit: {
         async open() {
@@ -141,8 +140,11 @@ const engines = {
                 throw error;
             }
         },
-        // Classic WebDriver has no events: the page is driven and read, not watched.
-        can: { watch: false, intercept: false, preload: false, density: false, phone: false, clipboardPermission: false },
+        // Classic WebDriver has no events: the page is driven and read, not watched. A script
+        // it runs is no user's gesture, which WebKit's clipboard API asks for.
+        can: { watch: false, intercept: false, preload: false, density: false, phone: false,
+            clipboardApi: false, clipboardGrant: false },
+        ways: { scrollBarWidth: 21, readOnlyCaret: false },
     },
 };
 
@@ -155,7 +157,7 @@ function engine(name) {
 }
 
 export const capabilitiesOf = (name) => engine(name).can;
-export const waysOf = (name) => engine(name) && ways[name];
+export const waysOf = (name) => engine(name).ways;
 
 // Resolves to { page, browser (puppeteer's, when there is one), close() }.
 export const openEngine = (name) => engine(name).open();

@@ -79,7 +79,7 @@ function suite(engine) {
             page.on('requestfailed', (request) => watched.errors.push(`failed: ${request.url()}`));
             page.on('request', (request) => watched.requests.push(request.url()));
         }
-        if (can.clipboardPermission) {
+        if (can.clipboardGrant) {
             await session.browser.defaultBrowserContext().overridePermissions(new URL(server.url).origin, [
                 'clipboard-read',
                 'clipboard-write',
@@ -131,7 +131,7 @@ function suite(engine) {
     // The system clipboard, through the page's clipboard API where the engine lets a test use it,
     // or else as a person would: Ctrl+C from a box of the text, Ctrl+V into an empty one.
     async function writeClipboard(page, text) {
-        if (can.clipboardPermission || engine === 'firefox') {
+        if (can.clipboardApi) {
             await page.evaluate((t) => navigator.clipboard.writeText(t), text);
             return;
         }
@@ -147,7 +147,7 @@ function suite(engine) {
     }
 
     async function readClipboard(page) {
-        if (can.clipboardPermission || engine === 'firefox')
+        if (can.clipboardApi)
             return page.evaluate(() => navigator.clipboard.readText());
         await page.evaluate(() => {
             const box = document.createElement('textarea');

@@ -141,8 +141,8 @@ std::map<std::string, std::string, std::less<>> designValues()
             centredBox(twips::toPixels(design::kClientSize))
                 + "; background: " + cssColour(design::kBackground)
                 + "; font: " + std::to_string(design::kFontPointSize) + "pt/"
-                + px(twips::toPixels(design::kTextLineTwips)) + " '"
-                + toUtf8(design::kFontFamily) + "', 'Liberation Serif', serif; font-weight: "
+                + px(twips::toPixels(design::kTextLineTwips)) + " '" + toUtf8(design::kFontFamily)
+                + "', 'Liberation Serif', serif; font-weight: "
                 + std::to_string(design::kFontWeight)},
         {"backgroundHex", hexColour(design::kBackground)},
         {"labelBackgroundHex", hexColour(design::kLabelBackground)},
