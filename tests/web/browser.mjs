@@ -87,7 +87,6 @@ function withBidiKeys(page) {
 
 // What a browser lets the tests do beyond driving the page (can):
 //   watch      console errors, uncaught errors and every request, as they happen
-//   intercept  hold a request back
 //   preload    run a script in every new document before the page's own
 //   density    a screen of twice the density
 //   phone      a phone's screen: a narrow viewport laid out at the width the page asks for
@@ -106,7 +105,7 @@ const engines = {
             const page = await browser.newPage();
             return { browser, page, close: () => browser.close() };
         },
-        can: { watch: true, intercept: true, preload: true, density: true, phone: true,
+        can: { watch: true, preload: true, density: true, phone: true,
             clipboardApi: true, clipboardGrant: true },
         ways: { scrollBarWidth: 15, readOnlyCaret: true },
     },
@@ -118,7 +117,7 @@ const engines = {
         },
         // Phone emulation is Chromium's own, not WebDriver BiDi's. Firefox refuses to be asked
         // for the clipboard, and lets the page use it without.
-        can: { watch: true, intercept: true, preload: true, density: true, phone: false,
+        can: { watch: true, preload: true, density: true, phone: false,
             clipboardApi: true, clipboardGrant: false },
         ways: { scrollBarWidth: 12, readOnlyCaret: true },
     },
@@ -142,7 +141,7 @@ const engines = {
         },
         // Classic WebDriver has no events: the page is driven and read, not watched. A script
         // it runs is no user's gesture, which WebKit's clipboard API asks for.
-        can: { watch: false, intercept: false, preload: false, density: false, phone: false,
+        can: { watch: false, preload: false, density: false, phone: false,
             clipboardApi: false, clipboardGrant: false },
         ways: { scrollBarWidth: 21, readOnlyCaret: false },
     },

@@ -210,36 +210,19 @@ function suite(engine) {
         );
     }
 
-    // Loads the page while the requests that match are held back until the returned release().
+    // Loads the page while the server holds back the files whose path matches, until the returned
+    // release(); the server does the holding, so that it holds in every engine alike.
     async function loadHolding(matches) {
-        let release;
-        const held = new Promise((resolve) => {
-            release = resolve;
-        });
-        let reached;
-        const holding = new Promise((resolve) => {
-            reached = resolve;
-        });
-        const onRequest = async (request) => {
-            if (matches(request.url())) {
-                reached();
-                await held;
-            }
-            await request.continue();
-        };
+        const hold = server.hold(matches);
         await page.setViewport({ width: 561, height: 336 });
-        await page.setRequestInterception(true);
-        page.on('request', onRequest);
         // Not awaited: the load event waits for what is held.
         const loaded = page.goto(server.url, { waitUntil: 'load' });
         // The new document asks for what is held only once it has replaced the old one: a test
         // that reads the page before then could meet the old one going away.
-        await holding;
+        await hold.reached;
         return async () => {
-            release();
+            hold.release();
             await loaded;
-            page.off('request', onRequest);
-            await page.setRequestInterception(false);
         };
     }
 
@@ -559,8 +542,8 @@ function suite(engine) {
                 }
             }));
 
-        it('paints the statement and the picture before its script arrives', needs('intercept', 'hold a request back'), async () => {
-            const release = await loadHolding((url) => url.endsWith('.js'));
+        it('paints the statement and the picture before its script arrives', async () => {
+            const release = await loadHolding((path) => path.endsWith('.js'));
             try {
                 await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0
                     && document.querySelector('#Picture1 img').complete);

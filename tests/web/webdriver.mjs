@@ -86,8 +86,30 @@ class Page {
         });
     }
 
-    async goto(url) {
+    // The session asks WebDriver not to wait for pages to load, so that a page whose load is held
+    // back can be read meanwhile; unless told waitUntil 'none', this waits for the new document's
+    // load itself. The old document is marked, so that it is not taken for the new one.
+    async goto(url, { waitUntil = 'load' } = {}) {
+        await this.evaluate(() => {
+            window.left = true;
+        });
         await this.session.command('POST', '/url', { url });
+        if (waitUntil === 'none')
+            return;
+        // A script that meets the old document's unload is refused: asked again, it runs in the
+        // new one.
+        const loaded = () => this.evaluate(() => !window.left && document.readyState === 'complete')
+            .catch((error) => {
+                if (/unload/.test(error.message))
+                    return false;
+                throw error;
+            });
+        const deadline = Date.now() + 30000;
+        while (!(await loaded())) {
+            if (Date.now() > deadline)
+                throw new Error(`${url} did not load`);
+            await new Promise((resolve) => setTimeout(resolve, 20));
+        }
     }
 
     url() {
@@ -195,7 +217,9 @@ export async function startWebDriver({ program, capabilities, launch }) {
         await new Promise((resolve) => setTimeout(resolve, 50));
     }
     const root = new Session(base);
-    const { sessionId } = await root.command('POST', '/session', { capabilities: { alwaysMatch: capabilities } });
+    const { sessionId } = await root.command('POST', '/session', {
+        capabilities: { alwaysMatch: { ...capabilities, pageLoadStrategy: 'none' } },
+    });
     const session = new Session(`${base}/session/${sessionId}`);
     return {
         page: new Page(session),
