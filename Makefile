@@ -8,7 +8,8 @@
 #   make package  a Debian package in build/deb
 #   make windows  the Windows program, 64- and 32-bit, in build-windows/
 #   make web    the web page in build-web/site: the core in WebAssembly, the page from the design
-#   make test-web  the core's cases under Node and the page in a headless Chromium, online and offline
+#   make test-web  the core's cases under Node, the page in Chromium, Firefox and WebKit, and
+#               offline in Chromium
 #   make bench-web  the page's size, first paint, readiness and click figures
 
 BUILD_DIR ?= build
@@ -118,6 +119,7 @@ web:
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 	@echo "The site is in $(WEB_DIR)/site: open $(WEB_DIR)/site/index.html"
 
+# The page's suite runs in every engine in turn; ENGINES=chromium,firefox,webkit picks some.
 test-web: web
 	ctest --test-dir $(WEB_DIR) --output-on-failure
 	cd tests/web && npm ci

@@ -35,10 +35,12 @@ case "${1:-}" in
     windows) lean_packages+=(wine wine64) packages+=(icoutils) ;;
 esac
 
-# The web page's browser tests: Debian's Chromium, driven from Node through puppeteer-core. Some
-# sources of Node bring npm with it; Debian packages it apart.
+# The web page's browser tests, in three engines: Debian's Chromium and Firefox, driven from Node
+# through puppeteer-core (Firefox over WebDriver BiDi), and WebKitGTK's WebDriver, which has no
+# headless mode and runs on the virtual display with IceWM above. Some sources of Node bring npm
+# with it; Debian packages it apart.
 if [ "${1:-}" = web ]; then
-    lean_packages+=(chromium)
+    lean_packages+=(chromium firefox-esr webkit2gtk-driver)
     command -v npm >/dev/null 2>&1 || lean_packages+=(npm)
 fi
 

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The web page as a person meets it: Debian's Chromium, real key presses and clicks, the real
-// clipboard. The site comes from SITE (build-web/site by default), served on 127.0.0.1 and once
-// opened from disk.
-//   node --test tests/web/
+// The web page as a person meets it, in every engine a person may bring: Chromium, Firefox and
+// WebKit, real key presses and clicks, the real clipboard. The site comes from SITE
+// (build-web/site by default), served on 127.0.0.1 and once opened from disk. ENGINES picks some
+// (chromium,firefox,webkit; all by default).
+//   node --test tests/web/page.test.mjs
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-import { launch } from './browser.mjs';
+import { capabilitiesOf, engineNames, openEngine, waysOf } from './browser.mjs';
 import { serve } from './server.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -55,439 +56,567 @@ const controls = {
     picture: '#Picture1',
 };
 
-let browser;
-let server;
-let page; // one tab for the whole run: a new one costs a renderer process
-const watched = { errors: [], requests: [] };
+function suite(engine) {
+    const can = capabilitiesOf(engine);
+    const way = waysOf(engine);
+    let session;
+    let server;
+    let page; // one tab for the whole run: a new one costs a renderer process
+    const watched = { errors: [], requests: [] };
+    // What an engine cannot do, the tests that need it say instead of running.
+    const needs = (capability, what) => ({ skip: !can[capability] && `${engine} cannot ${what}` });
 
-before(async () => {
-    browser = await launch();
-    server = await serve(site);
-    page = await browser.newPage();
-    page.on('console', (message) => {
-        if (message.type() === 'error')
-            watched.errors.push(message.text());
-    });
-    page.on('pageerror', (error) => watched.errors.push(String(error)));
-    page.on('requestfailed', (request) => watched.errors.push(`failed: ${request.url()}`));
-    page.on('request', (request) => watched.requests.push(request.url()));
-    await grantClipboard(server.url);
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
-
-// The page loaded afresh at the window's size, its core ready; no console error may follow.
-async function withPage(test, { url = server.url, deviceScaleFactor = 1 } = {}) {
-    // Whatever the last page still loads ends here, not in this test's record.
-    await page.goto('about:blank');
-    watched.errors = [];
-    watched.requests = [];
-    await page.setViewport({ width: 561, height: 336, deviceScaleFactor });
-    await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => performance.getEntriesByName('core-ready').length > 0);
-    await test(page, watched);
-    assert.deepEqual(watched.errors, [], 'console errors');
-}
-
-const valueOf = (page, selector) => page.$eval(selector, (box) => box.value);
-const focusedId = (page) => page.evaluate(() => document.activeElement?.id ?? null);
-
-async function typeCount(page, text) {
-    await page.click(controls.countBox, { clickCount: 3 });
-    await page.keyboard.press('Backspace');
-    await page.keyboard.type(text);
-}
-
-async function grantClipboard(url) {
-    await browser.defaultBrowserContext().overridePermissions(new URL(url).origin, [
-        'clipboard-read',
-        'clipboard-write',
-        'clipboard-sanitized-write',
-    ]);
-}
-
-const writeClipboard = (page, text) =>
-    page.evaluate((t) => navigator.clipboard.writeText(t), text);
-const readClipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
-
-// The pixels of a PNG at the given points, decoded by the browser itself.
-function pixelsOf(png, points) {
-    return page.evaluate(
-        async (base64, at) => {
-            const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-            const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-            const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-            const context = canvas.getContext('2d');
-            context.drawImage(bitmap, 0, 0);
-            return at.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3)));
-        },
-        Buffer.from(png).toString('base64'),
-        points,
-    );
-}
-
-// Loads the page while the requests that match are held back until the returned release().
-async function loadHolding(matches) {
-    let release;
-    const held = new Promise((resolve) => {
-        release = resolve;
-    });
-    const onRequest = async (request) => {
-        if (matches(request.url()))
-            await held;
-        await request.continue();
-    };
-    await page.setViewport({ width: 561, height: 336 });
-    // A first visit: the worker that an earlier load registered would answer from its cache, and
-    // what is held would never be asked of the network.
-    await page.goto(server.url, { waitUntil: 'load' });
-    await page.evaluate(async () => (await navigator.serviceWorker.ready).unregister());
-    await page.setRequestInterception(true);
-    page.on('request', onRequest);
-    // Not awaited: the load event waits for what is held.
-    const loaded = page.goto(server.url, { waitUntil: 'load' });
-    return async () => {
-        release();
-        await loaded;
-        page.off('request', onRequest);
-        await page.setRequestInterception(false);
-    };
-}
-
-describe('served from 127.0.0.1', () => {
-    it('shows the statement at start, with the window and its caption', () =>
-        withPage(async (page) => {
-            assert.equal(await valueOf(page, controls.outputBox), statement);
-            assert.equal(await page.title(), 'www.example.org Информатика - двоично представяне на сума');
-            assert.equal(await page.$eval('html', (html) => html.lang), 'bg');
-            const box = await page.$eval('#IVeltrano', (main) => {
-                const r = main.getBoundingClientRect();
-                return [r.width, r.height];
+    before(async () => {
+        session = await openEngine(engine);
+        server = await serve(site);
+        page = session.page;
+        if (can.watch) {
+            page.on('console', (message) => {
+                if (message.type() === 'error')
+                    watched.errors.push(message.text());
             });
-            assert.deepEqual(box, [561, 336]);
-        }));
-
-    it('draws every control in the window\'s font', () =>
-        withPage(async (page) => {
-            // Form controls bring fonts of their own (a textarea's is monospace) unless told.
-            const fonts = await page.$$eval('#IVeltrano > *', (controls) =>
-                controls.map((control) => {
-                    const style = getComputedStyle(control);
-                    return `${control.id}: ${style.fontSize} ${style.fontFamily.split(',')[0]}`;
-                }));
-            assert.deepEqual(fonts, ['Label1(0)', 'Label1(1)', 'Text2', 'Command1(0)', 'Text1(0)', 'Picture1']
-                .map((id) => `${id}: 16px "Times New Roman"`));
-        }));
-
-    it('centres the window on whole pixels', async () => {
-        try {
-            for (const [width, height] of [[800, 600], [801, 601]]) {
-                await page.setViewport({ width, height });
-                const box = await page.$eval('#IVeltrano', (main) => main.getBoundingClientRect().toJSON());
-                assert.ok(Number.isInteger(box.x) && Number.isInteger(box.y), `at ${box.x}, ${box.y}`);
-                assert.ok(Math.abs(box.x - (width - box.width) / 2) <= 0.5, `left ${box.x} in ${width}`);
-                assert.ok(Math.abs(box.y - (height - box.height) / 2) <= 0.5, `top ${box.y} in ${height}`);
-            }
-        } finally {
-            await page.setViewport({ width: 561, height: 336 });
+            page.on('pageerror', (error) => watched.errors.push(String(error)));
+            page.on('requestfailed', (request) => watched.errors.push(`failed: ${request.url()}`));
+            page.on('request', (request) => watched.requests.push(request.url()));
+        }
+        if (can.clipboardGrant) {
+            await session.browser.defaultBrowserContext().overridePermissions(new URL(server.url).origin, [
+                'clipboard-read',
+                'clipboard-write',
+                'clipboard-sanitized-write',
+            ]);
         }
     });
 
-    describe('typed counts are listed', () => {
-        for (const { name, typed, expected } of typedCounts) {
-            it(name, () =>
-                withPage(async (page) => {
-                    await typeCount(page, typed);
-                    await page.click(controls.button);
-                    assert.equal(await valueOf(page, controls.outputBox), expected);
-                }));
-        }
+    after(async () => {
+        await session?.close();
+        await server?.close();
     });
 
-    it('refuses a third character', () =>
-        withPage(async (page) => {
-            await typeCount(page, '123');
-            assert.equal(await valueOf(page, controls.countBox), '12');
-        }));
-
-    it('reads a longer value set by a script by its first two characters', () =>
-        withPage(async (page) => {
-            await page.$eval(controls.countBox, (box) => {
-                box.value = '99'.repeat(100000);
-            });
-            await page.click(controls.button);
-            assert.equal(await valueOf(page, controls.outputBox), typedCounts.find((c) => c.typed === '99').expected);
-        }));
-
-    it('cuts a long pasted text to two characters', () =>
-        withPage(async (page) => {
-            await writeClipboard(page, '4567'.repeat(2500));
-            await page.click(controls.countBox);
-            await page.keyboard.down('Control');
-            await page.keyboard.press('KeyV');
-            await page.keyboard.up('Control');
-            assert.equal(await valueOf(page, controls.countBox), '45');
-        }));
-
-    it('lists nothing on Enter', () =>
-        withPage(async (page) => {
-            await typeCount(page, '5');
-            await page.keyboard.press('Enter');
-            await page.keyboard.press('NumpadEnter');
-            assert.equal(await valueOf(page, controls.outputBox), statement);
-            assert.equal(page.url(), server.url, 'the page was not submitted or reloaded');
-        }));
-
-    it('starts with the focus in the output box and tabs in the design order', () =>
-        withPage(async (page) => {
-            // The page gives the focus once the window is on screen, not while it parses.
-            await page.waitForFunction(() => document.activeElement !== document.body);
-            const order = [await focusedId(page)];
-            for (let i = 0; i < 3; ++i) {
-                await page.keyboard.press('Tab');
-                order.push(await focusedId(page));
-            }
-            assert.deepEqual(order, ['Text1(0)', 'Text2', 'Command1(0)', 'Picture1']);
-            await page.keyboard.down('Shift');
-            await page.keyboard.press('Tab');
-            await page.keyboard.up('Shift');
-            assert.equal(await focusedId(page), 'Command1(0)');
-        }));
-
-    it('leaves the focus where the user put it before the window showed', async () => {
-        // Focuses the count box the moment the parser inserts it, long before the first frame.
-        const { identifier } = await page.evaluateOnNewDocument(() => {
-            new MutationObserver((_, observer) => {
-                const countBox = document.getElementById('Text2');
-                if (countBox) {
-                    countBox.focus();
-                    observer.disconnect();
-                }
-            }).observe(document, { childList: true, subtree: true });
-        });
-        try {
-            await page.goto(server.url, { waitUntil: 'load' });
-            await page.waitForFunction(() => performance.getEntriesByName('core-ready').length > 0);
-            // Two frames on, the page's own focusing has had its turn.
-            await page.evaluate(() => new Promise((resolve) =>
-                requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve)))));
-            assert.equal(await focusedId(page), 'Text2');
-        } finally {
-            await page.removeScriptToEvaluateOnNewDocument(identifier);
-        }
-    });
-
-    it('never gives the focus to a label', () =>
-        withPage(async (page) => {
-            await page.click(controls.countBox);
-            for (const label of ['Label1(0)', 'Label1(1)']) {
-                await page.click(`[id="${label}"]`);
-                assert.notEqual(await focusedId(page), label);
-            }
-        }));
-
-    it('lists on Space after tabbing to the button', () =>
-        withPage(async (page) => {
-            await page.keyboard.press('Tab');
-            await page.keyboard.type('3');
-            await page.keyboard.press('Tab');
-            await page.keyboard.press('Space');
-            assert.equal(await valueOf(page, controls.outputBox), listingOfThree);
-        }));
-
-    it('refuses typing in the output box but lets it be copied', () =>
-        withPage(async (page) => {
-            await writeClipboard(page, 'pasted');
-            await page.click(controls.outputBox);
-            await page.keyboard.type('abc');
-            for (const key of ['Backspace', 'Delete', 'Enter'])
-                await page.keyboard.press(key);
-            for (const key of ['KeyV', 'KeyX', 'KeyA', 'KeyC']) {
-                await page.keyboard.down('Control');
-                await page.keyboard.press(key);
-                await page.keyboard.up('Control');
-            }
-            assert.equal(await valueOf(page, controls.outputBox), statement);
-            assert.equal(await readClipboard(page), statement);
-        }));
-
-    it('gives the same text on a second click and replaces the prompt', () =>
-        withPage(async (page) => {
-            await page.click(controls.button);
-            assert.equal(await valueOf(page, controls.outputBox), prompt);
-            await typeCount(page, '3');
-            await page.click(controls.button);
-            await page.click(controls.button);
-            assert.equal(await valueOf(page, controls.outputBox), listingOfThree);
-        }));
-
-    it('shows the first line after 99, with a vertical scroll bar and no horizontal one', () =>
-        withPage(async (page) => {
-            // Scrolled to the end of the statement first; the keyboard scrolls smoothly, so wait.
-            await page.click(controls.outputBox);
-            await page.keyboard.down('Control');
-            await page.keyboard.press('End');
-            await page.keyboard.up('Control');
-            await page.waitForFunction((selector) => {
-                const output = document.querySelector(selector);
-                return output.scrollTop > 0 && output.scrollTop + output.clientHeight >= output.scrollHeight - 1;
-            }, {}, controls.outputBox);
-            await typeCount(page, '99');
-            await page.click(controls.button);
-            const box = await page.$eval(controls.outputBox, (output) => ({
-                scrollTop: output.scrollTop,
-                caret: output.selectionStart,
-                overflows: output.scrollHeight > output.clientHeight,
-                scrollBar: output.offsetWidth - output.clientWidth - 2 * output.clientLeft,
-                wideContent: output.scrollWidth > output.clientWidth,
-            }));
-            assert.deepEqual(box, { scrollTop: 0, caret: 0, overflows: true, scrollBar: box.scrollBar, wideContent: false });
-            assert.ok(box.scrollBar > 0, 'a vertical scroll bar takes room');
-        }));
-
-    it('shows the design colours on screen', () =>
-        withPage(async (page) => {
-            // Focus and caret drawn elsewhere must not matter: the probes avoid both.
-            const shot = await page.screenshot({ type: 'png' });
-            const pixels = await pixelsOf(shot, colourProbes.map(([, point]) => point));
-            colourProbes.forEach(([where, point, colour, tolerance], i) => {
-                const near = pixels[i].every((channel, c) => Math.abs(channel - colour[c]) <= tolerance);
-                assert.ok(near, `${where}: (${point}) is ${pixels[i]}, not ${colour}`);
-            });
-        }));
-
-    describe('shows the diagram at its natural size', () => {
-        for (const [deviceScaleFactor, file] of [[1, 'chess-diagram.jpg'], [2, 'chess-diagram@2x.jpg']]) {
-            it(`on a ${deviceScaleFactor}x screen from ${file}`, () =>
-                withPage(
-                    async (page) => {
-                        const picture = await page.$eval(`${controls.picture} img`, (img) => {
-                            const r = img.getBoundingClientRect();
-                            return { file: img.currentSrc.split('/').pop(), width: r.width, height: r.height,
-                                natural: [img.naturalWidth * devicePixelRatio, img.naturalHeight * devicePixelRatio],
-                                alt: img.alt };
-                        });
-                        assert.deepEqual(picture, {
-                            file,
-                            width: 244,
-                            height: 250,
-                            natural: [244 * deviceScaleFactor, 250 * deviceScaleFactor],
-                            alt: 'Черният цар е на c8, бяла пешка на c7, белият цар на d6.',
-                        });
-                    },
-                    { deviceScaleFactor },
-                ));
-        }
-
-        it('with its own pixels, unscaled', () =>
-            withPage(async (page) => {
-                const origin = await page.$eval(`${controls.picture} img`, (img) => {
-                    const r = img.getBoundingClientRect();
-                    return [r.left, r.top];
-                });
-                const shot = await page.screenshot({ type: 'png' });
-                const points = [[3, 3], [120, 7], [60, 130], [200, 240]];
-                const shown = await pixelsOf(shot, points.map(([x, y]) => [origin[0] + x, origin[1] + y]));
-                const own = await page.evaluate(async (at) => {
-                    const img = document.querySelector('#Picture1 img');
-                    const canvas = new OffscreenCanvas(img.naturalWidth, img.naturalHeight);
-                    const context = canvas.getContext('2d');
-                    context.drawImage(img, 0, 0);
-                    return at.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3)));
-                }, points);
-                assert.deepEqual(shown, own);
-            }));
-    });
-
-    it('requests nothing outside its own folder', () =>
-        withPage(async (page, watched) => {
-            await typeCount(page, '3');
-            await page.click(controls.button);
-            const outside = watched.requests.filter((url) => !url.startsWith(server.url) && !url.startsWith('data:'));
-            assert.deepEqual(outside, []);
-            assert.ok(watched.requests.includes(`${server.url}chess-binary-sum.js`));
-        }));
-
-    it('offers a manifest whose icons are all there', () =>
-        withPage(async (page) => {
-            const manifestUrl = await page.$eval('link[rel=manifest]', (link) => link.href);
-            const manifest = await (await fetch(manifestUrl)).json();
-            assert.equal(manifest.lang, 'bg');
-            assert.ok(manifest.icons.some((icon) => icon.sizes === '256x256'));
-            for (const icon of manifest.icons) {
-                const response = await fetch(new URL(icon.src, manifestUrl));
-                assert.equal(response.status, 200, icon.src);
-                assert.equal(response.headers.get('content-type'), icon.type, icon.src);
-            }
-        }));
-
-    it('paints the statement and the picture before its script arrives', async () => {
-        const release = await loadHolding((url) => url.endsWith('.js'));
-        try {
-            await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0
-                && document.querySelector('#Picture1 img').complete);
-            assert.equal(await valueOf(page, controls.outputBox), statement);
-        } finally {
-            await release();
-        }
+    // The page loaded afresh at the window's size, its core ready; no console error may follow.
+    async function withPage(test, { url = server.url, deviceScaleFactor = 1 } = {}) {
+        // Whatever the last page still loads ends here, not in this test's record.
+        await page.goto('about:blank');
+        watched.errors = [];
+        watched.requests = [];
+        await page.setViewport({ width: 561, height: 336, deviceScaleFactor });
+        await page.goto(url, { waitUntil: 'load' });
         await page.waitForFunction(() => performance.getEntriesByName('core-ready').length > 0);
-    });
+        await test(page, watched);
+        if (can.watch)
+            assert.deepEqual(watched.errors, [], 'console errors');
+    }
 
-    it('answers a click made before the module is ready', async () => {
-        // The module is compiled from the script itself; hold its instantiation back instead.
-        const { identifier } = await page.evaluateOnNewDocument(() => {
-            const instantiate = WebAssembly.instantiate;
-            const held = new Promise((resolve) => {
-                window.releaseModule = resolve;
-            });
-            WebAssembly.instantiate = (...args) => held.then(() => instantiate(...args));
+    // Every URL the page has asked for: as they went out, or else as the page's own resource
+    // timing lists them, which names what it loaded but not a request that never left.
+    const requestsOf = (page) => (can.watch
+        ? watched.requests
+        : page.evaluate(() => [location.href, ...performance.getEntriesByType('resource').map((entry) => entry.name)]));
+
+    const valueOf = (page, selector) => page.$eval(selector, (box) => box.value);
+    const focusedId = (page) => page.evaluate(() => document.activeElement?.id ?? null);
+
+    async function typeCount(page, text) {
+        await page.click(controls.countBox, { clickCount: 3 });
+        await page.keyboard.press('Backspace');
+        await page.keyboard.type(text);
+    }
+
+    async function pressWithControl(page, key) {
+        await page.keyboard.down('Control');
+        await page.keyboard.press(key);
+        await page.keyboard.up('Control');
+    }
+
+    // The system clipboard, through the page's clipboard API where the engine lets a test use it,
+    // or else as a person would: Ctrl+C from a box of the text, Ctrl+V into an empty one.
+    async function writeClipboard(page, text) {
+        if (can.clipboardApi) {
+            await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+            return;
+        }
+        await page.evaluate((t) => {
+            const box = document.createElement('textarea');
+            box.id = 'clipboard';
+            box.value = t;
+            document.body.append(box);
+            box.select();
+        }, text);
+        await pressWithControl(page, 'KeyC');
+        await page.evaluate(() => document.getElementById('clipboard').remove());
+    }
+
+    async function readClipboard(page) {
+        if (can.clipboardApi)
+            return page.evaluate(() => navigator.clipboard.readText());
+        await page.evaluate(() => {
+            const box = document.createElement('textarea');
+            box.id = 'clipboard';
+            document.body.append(box);
+            box.focus();
         });
-        try {
-            await page.goto(server.url, { waitUntil: 'load' });
-            await typeCount(page, '3');
-            await page.click(controls.button);
-            assert.equal(await valueOf(page, controls.outputBox), statement, 'no core yet');
-            await page.evaluate(() => window.releaseModule());
-            await page.waitForFunction((three) => document.getElementById('Text1(0)').value === three, {}, listingOfThree);
-        } finally {
-            await page.removeScriptToEvaluateOnNewDocument(identifier);
-        }
-    });
+        await pressWithControl(page, 'KeyV');
+        return page.evaluate(() => {
+            const box = document.getElementById('clipboard');
+            box.remove();
+            return box.value;
+        });
+    }
 
-    it('fits a phone\'s width, scaled as one picture', async () => {
-        try {
-            await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-            await page.goto(server.url, { waitUntil: 'load' });
-            const layout = await page.evaluate(() => {
-                const box = document.getElementById('IVeltrano').getBoundingClientRect();
-                const output = document.getElementById('Text1(0)').getBoundingClientRect();
-                return { scale: visualViewport.scale, width: box.width, left: box.left,
-                    output: [output.left - box.left, output.top - box.top, output.width, output.height] };
-            });
-            assert.ok(Math.abs(layout.scale * layout.width - 360) < 1, `the box is ${layout.scale * layout.width} pixels wide`);
-            assert.equal(layout.left, 0);
-            assert.deepEqual(layout.output, [8, 72, 289, 257], 'laid out as on the desktop');
-        } finally {
-            await page.setViewport({ width: 561, height: 336 });
-        }
-    });
-});
+    // The pixels of a PNG at the given points, decoded by the browser itself.
+    function pixelsOf(png, points) {
+        return page.evaluate(
+            async (base64, at) => {
+                const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+                const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+                const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+                const context = canvas.getContext('2d');
+                context.drawImage(bitmap, 0, 0);
+                return at.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3)));
+            },
+            Buffer.from(png).toString('base64'),
+            points,
+        );
+    }
 
-describe('opened from disk', () => {
-    it('shows the window and answers a click', () =>
-        withPage(
-            async (page, watched) => {
+    // How many pixels differ between two PNGs of the same size within the outer rectangle and
+    // outside the inner one, decoded by the browser itself.
+    function changedPixels(pngA, pngB, outer, inner) {
+        return page.evaluate(
+            async (images, o, i) => {
+                const decode = async (base64) => {
+                    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+                    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+                    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+                    const context = canvas.getContext('2d');
+                    context.drawImage(bitmap, 0, 0);
+                    return context.getImageData(o.x, o.y, o.width, o.height).data;
+                };
+                const [a, b] = await Promise.all(images.map(decode));
+                let changed = 0;
+                for (let y = 0; y < o.height; ++y) {
+                    for (let x = 0; x < o.width; ++x) {
+                        const inside = o.x + x >= i.x && o.x + x < i.x + i.width && o.y + y >= i.y && o.y + y < i.y + i.height;
+                        const at = 4 * (y * o.width + x);
+                        if (!inside && [0, 1, 2].some((c) => a[at + c] !== b[at + c]))
+                            ++changed;
+                    }
+                }
+                return changed;
+            },
+            [pngA, pngB].map((png) => Buffer.from(png).toString('base64')),
+            outer,
+            inner,
+        );
+    }
+
+    // Loads the page while the server holds back the files whose path matches, until the returned
+    // release(); the server does the holding, so that it holds in every engine alike.
+    async function loadHolding(matches) {
+        await page.setViewport({ width: 561, height: 336 });
+        // A first visit: the worker that an earlier load registered would answer from its cache,
+        // and what is held would never be asked of the server.
+        await page.goto(server.url, { waitUntil: 'load' });
+        await page.evaluate(async () => {
+            for (const registration of (await navigator.serviceWorker?.getRegistrations()) ?? [])
+                await registration.unregister();
+        });
+        const hold = server.hold(matches);
+        // Not awaited: the load event waits for what is held.
+        const loaded = page.goto(server.url, { waitUntil: 'load' });
+        // The new document asks for what is held only once it has replaced the old one: a test
+        // that reads the page before then could meet the old one going away.
+        await hold.reached;
+        return async () => {
+            hold.release();
+            await loaded;
+        };
+    }
+
+    describe('served from 127.0.0.1', () => {
+        it('shows the statement at start, with the window and its caption', () =>
+            withPage(async (page) => {
                 assert.equal(await valueOf(page, controls.outputBox), statement);
+                assert.equal(await page.title(), 'www.example.org Информатика - двоично представяне на сума');
+                assert.equal(await page.$eval('html', (html) => html.lang), 'bg');
+                const box = await page.$eval('#IVeltrano', (main) => {
+                    const r = main.getBoundingClientRect();
+                    return [r.width, r.height];
+                });
+                assert.deepEqual(box, [561, 336]);
+            }));
+
+        it('draws every control in the window\'s font', () =>
+            withPage(async (page) => {
+                // Form controls bring fonts of their own (a textarea's is monospace) unless told.
+                const fonts = await page.$$eval('#IVeltrano > *', (controls) =>
+                    controls.map((control) => {
+                        const style = getComputedStyle(control);
+                        return `${control.id}: ${style.fontSize} ${style.fontFamily.split(',')[0]}`;
+                    }));
+                assert.deepEqual(fonts, ['Label1(0)', 'Label1(1)', 'Text2', 'Command1(0)', 'Text1(0)', 'Picture1']
+                    .map((id) => `${id}: 16px "Times New Roman"`));
+            }));
+
+        it('centres the window on whole pixels', async () => {
+            try {
+                for (const [width, height] of [[800, 600], [801, 601]]) {
+                    await page.setViewport({ width, height });
+                    const box = await page.$eval('#IVeltrano', (main) => main.getBoundingClientRect().toJSON());
+                    assert.ok(Number.isInteger(box.x) && Number.isInteger(box.y), `at ${box.x}, ${box.y}`);
+                    assert.ok(Math.abs(box.x - (width - box.width) / 2) <= 0.5, `left ${box.x} in ${width}`);
+                    assert.ok(Math.abs(box.y - (height - box.height) / 2) <= 0.5, `top ${box.y} in ${height}`);
+                }
+            } finally {
+                await page.setViewport({ width: 561, height: 336 });
+            }
+        });
+
+        describe('typed counts are listed', () => {
+            for (const { name, typed, expected } of typedCounts) {
+                it(name, () =>
+                    withPage(async (page) => {
+                        await typeCount(page, typed);
+                        await page.click(controls.button);
+                        assert.equal(await valueOf(page, controls.outputBox), expected);
+                    }));
+            }
+        });
+
+        it('refuses a third character', () =>
+            withPage(async (page) => {
+                await typeCount(page, '123');
+                assert.equal(await valueOf(page, controls.countBox), '12');
+            }));
+
+        it('reads a longer value set by a script by its first two characters', () =>
+            withPage(async (page) => {
+                await page.$eval(controls.countBox, (box) => {
+                    box.value = '99'.repeat(100000);
+                });
+                await page.click(controls.button);
+                assert.equal(await valueOf(page, controls.outputBox), typedCounts.find((c) => c.typed === '99').expected);
+            }));
+
+        it('cuts a long pasted text to two characters', () =>
+            withPage(async (page) => {
+                await writeClipboard(page, '4567'.repeat(2500));
+                await page.click(controls.countBox);
+                await pressWithControl(page, 'KeyV');
+                assert.equal(await valueOf(page, controls.countBox), '45');
+            }));
+
+        it('lists nothing on Enter', () =>
+            withPage(async (page) => {
+                await typeCount(page, '5');
+                await page.keyboard.press('Enter');
+                await page.keyboard.press('NumpadEnter');
+                assert.equal(await valueOf(page, controls.outputBox), statement);
+                assert.equal(await page.url(), server.url, 'the page was not submitted or reloaded');
+            }));
+
+        it('starts with the focus in the output box and tabs in the design order', () =>
+            withPage(async (page) => {
+                // The page gives the focus once the window is on screen, not while it parses.
+                await page.waitForFunction(() => document.activeElement !== document.body);
+                const order = [await focusedId(page)];
+                for (let i = 0; i < 3; ++i) {
+                    await page.keyboard.press('Tab');
+                    order.push(await focusedId(page));
+                }
+                assert.deepEqual(order, ['Text1(0)', 'Text2', 'Command1(0)', 'Picture1']);
+                await page.keyboard.down('Shift');
+                await page.keyboard.press('Tab');
+                await page.keyboard.up('Shift');
+                assert.equal(await focusedId(page), 'Command1(0)');
+            }));
+
+        it('leaves the focus where the user put it before the window showed', needs('preload', 'run a script before the page\'s'), async () => {
+            // Focuses the count box the moment the parser inserts it, long before the first frame.
+            const { identifier } = await page.evaluateOnNewDocument(() => {
+                new MutationObserver((_, observer) => {
+                    const countBox = document.getElementById('Text2');
+                    if (countBox) {
+                        countBox.focus();
+                        observer.disconnect();
+                    }
+                }).observe(document, { childList: true, subtree: true });
+            });
+            try {
+                await page.goto(server.url, { waitUntil: 'load' });
+                await page.waitForFunction(() => performance.getEntriesByName('core-ready').length > 0);
+                // Two frames on, the page's own focusing has had its turn.
+                await page.evaluate(() => new Promise((resolve) =>
+                    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve)))));
+                assert.equal(await focusedId(page), 'Text2');
+            } finally {
+                await page.removeScriptToEvaluateOnNewDocument(identifier);
+            }
+        });
+
+        it('never gives the focus to a label', () =>
+            withPage(async (page) => {
+                await page.click(controls.countBox);
+                for (const label of ['Label1(0)', 'Label1(1)']) {
+                    await page.click(`[id="${label}"]`);
+                    assert.notEqual(await focusedId(page), label);
+                }
+            }));
+
+        it('lists on Space after tabbing to the button', () =>
+            withPage(async (page) => {
+                await page.keyboard.press('Tab');
+                await page.keyboard.type('3');
+                await page.keyboard.press('Tab');
+                await page.keyboard.press('Space');
+                assert.equal(await valueOf(page, controls.outputBox), listingOfThree);
+            }));
+
+        it('refuses typing in the output box but lets it be copied', () =>
+            withPage(async (page) => {
+                await writeClipboard(page, 'pasted');
+                await page.click(controls.outputBox);
+                await page.keyboard.type('abc');
+                for (const key of ['Backspace', 'Delete', 'Enter'])
+                    await page.keyboard.press(key);
+                for (const key of ['KeyV', 'KeyX', 'KeyA', 'KeyC'])
+                    await pressWithControl(page, key);
+                assert.equal(await valueOf(page, controls.outputBox), statement);
+                assert.equal(await readClipboard(page), statement);
+            }));
+
+        it('gives the same text on a second click and replaces the prompt', () =>
+            withPage(async (page) => {
+                await page.click(controls.button);
+                assert.equal(await valueOf(page, controls.outputBox), prompt);
                 await typeCount(page, '3');
                 await page.click(controls.button);
+                await page.click(controls.button);
                 assert.equal(await valueOf(page, controls.outputBox), listingOfThree);
-                const folder = pathToFileURL(site).href + '/';
-                const outside = watched.requests.filter((url) => !url.startsWith(folder) && !url.startsWith('data:'));
+            }));
+
+        it('shows the first line after 99, with a vertical scroll bar and no horizontal one', () =>
+            withPage(async (page) => {
+                // Scrolled to the end of the statement first; the keyboard scrolls smoothly, so wait.
+                const atEnd = (selector) => {
+                    const output = document.querySelector(selector);
+                    return output.scrollTop > 0 && output.scrollTop + output.clientHeight >= output.scrollHeight - 1;
+                };
+                await page.click(controls.outputBox);
+                if (way.readOnlyCaret) {
+                    await pressWithControl(page, 'End');
+                } else {
+                    for (let presses = 0; presses < 5 && !(await page.evaluate(atEnd, controls.outputBox)); ++presses) {
+                        await page.keyboard.press('PageDown');
+                        await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+                    }
+                }
+                await page.waitForFunction(atEnd, {}, controls.outputBox);
+                await typeCount(page, '99');
+                await page.click(controls.button);
+                const box = await page.$eval(controls.outputBox, (output) => ({
+                    scrollTop: output.scrollTop,
+                    caret: output.selectionStart,
+                    overflows: output.scrollHeight > output.clientHeight,
+                    scrollBar: output.offsetWidth - output.clientWidth - 2 * output.clientLeft,
+                    wideContent: output.scrollWidth > output.clientWidth,
+                }));
+                assert.deepEqual(box, { scrollTop: 0, caret: 0, overflows: true, scrollBar: way.scrollBarWidth, wideContent: false });
+            }));
+
+        it('sets the output box\'s lines one font height apart, 14 in view', () =>
+            withPage(async (page) => {
+                // Short lines, none wrapped, measured by the height the box lays them out in.
+                // The pitch is what twenty more lines add, whatever an engine adds below the last.
+                const lines = await page.$eval(controls.outputBox, (box) => {
+                    const heightOf = (count) => {
+                        box.value = Array.from({ length: count }, (_, i) => String(i + 1)).join('\n');
+                        return box.scrollHeight;
+                    };
+                    const pitch = (heightOf(40) - heightOf(20)) / 20;
+                    const style = getComputedStyle(box);
+                    const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+                    return { pitch, inView: Math.floor((box.clientHeight - padding) / pitch) };
+                });
+                // Times New Roman's ascent and descent at 12 point, on whole pixels.
+                assert.deepEqual(lines, { pitch: 18, inView: 14 });
+            }));
+
+        it('rings the control it tabs to, and no longer once the focus leaves', () =>
+            withPage(async (page) => {
+                await page.waitForFunction(() => document.activeElement !== document.body);
+                const focused = {};
+                for (const id of ['Text2', 'Command1(0)', 'Picture1']) {
+                    await page.keyboard.press('Tab');
+                    assert.equal(await focusedId(page), id);
+                    focused[id] = await page.screenshot({ type: 'png' });
+                }
+                await page.keyboard.down('Shift');
+                for (let i = 0; i < 3; ++i)
+                    await page.keyboard.press('Tab');
+                await page.keyboard.up('Shift');
+                assert.equal(await focusedId(page), 'Text1(0)');
+                focused['Text1(0)'] = await page.screenshot({ type: 'png' });
+                await page.evaluate(() => document.activeElement.blur());
+                const unfocused = await page.screenshot({ type: 'png' });
+                for (const [id, shot] of Object.entries(focused)) {
+                    const box = await page.$eval(`[id="${id}"]`, (control) => control.getBoundingClientRect().toJSON());
+                    // The band along the control's edge, from a little outside it to just inside
+                    // its border: a ring shows there, a caret blinking inside does not.
+                    const changed = await changedPixels(shot, unfocused,
+                        { x: box.x - 4, y: box.y - 4, width: box.width + 8, height: box.height + 8 },
+                        { x: box.x + 1, y: box.y + 1, width: box.width - 2, height: box.height - 2 });
+                    const perimeter = 2 * (box.width + box.height);
+                    assert.ok(changed >= perimeter, `${id}: ${changed} pixels change around it, fewer than its ${perimeter}-pixel edge`);
+                }
+            }));
+
+        it('shows the design colours on screen', () =>
+            withPage(async (page) => {
+                // Focus and caret drawn elsewhere must not matter: the probes avoid both.
+                const shot = await page.screenshot({ type: 'png' });
+                const pixels = await pixelsOf(shot, colourProbes.map(([, point]) => point));
+                colourProbes.forEach(([where, point, colour, tolerance], i) => {
+                    const near = pixels[i].every((channel, c) => Math.abs(channel - colour[c]) <= tolerance);
+                    assert.ok(near, `${where}: (${point}) is ${pixels[i]}, not ${colour}`);
+                });
+            }));
+
+        describe('shows the diagram at its natural size', () => {
+            for (const [deviceScaleFactor, file] of [[1, 'chess-diagram.jpg'], [2, 'chess-diagram@2x.jpg']]) {
+                const density = deviceScaleFactor === 1 ? {} : needs('density', 'show a denser screen');
+                it(`on a ${deviceScaleFactor}x screen from ${file}`, density, () =>
+                    withPage(
+                        async (page) => {
+                            const picture = await page.$eval(`${controls.picture} img`, (img) => {
+                                const r = img.getBoundingClientRect();
+                                return { file: img.currentSrc.split('/').pop(), width: r.width, height: r.height,
+                                    natural: [img.naturalWidth * devicePixelRatio, img.naturalHeight * devicePixelRatio],
+                                    alt: img.alt };
+                            });
+                            assert.deepEqual(picture, {
+                                file,
+                                width: 244,
+                                height: 250,
+                                natural: [244 * deviceScaleFactor, 250 * deviceScaleFactor],
+                                alt: 'Черният цар е на c8, бяла пешка на c7, белият цар на d6.',
+                            });
+                        },
+                        { deviceScaleFactor },
+                    ));
+            }
+
+            it('with its own pixels, unscaled', () =>
+                withPage(async (page) => {
+                    const origin = await page.$eval(`${controls.picture} img`, (img) => {
+                        const r = img.getBoundingClientRect();
+                        return [r.left, r.top];
+                    });
+                    const shot = await page.screenshot({ type: 'png' });
+                    const points = [[3, 3], [120, 7], [60, 130], [200, 240]];
+                    const shown = await pixelsOf(shot, points.map(([x, y]) => [origin[0] + x, origin[1] + y]));
+                    const own = await page.evaluate(async (at) => {
+                        const img = document.querySelector('#Picture1 img');
+                        const canvas = new OffscreenCanvas(img.naturalWidth, img.naturalHeight);
+                        const context = canvas.getContext('2d');
+                        context.drawImage(img, 0, 0);
+                        return at.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3)));
+                    }, points);
+                    assert.deepEqual(shown, own);
+                }));
+        });
+
+        it('requests nothing outside its own folder', () =>
+            withPage(async (page) => {
+                await typeCount(page, '3');
+                await page.click(controls.button);
+                const requests = await requestsOf(page);
+                const outside = requests.filter((url) => !url.startsWith(server.url) && !url.startsWith('data:'));
                 assert.deepEqual(outside, []);
-            },
-            { url: pathToFileURL(join(site, 'index.html')).href },
-        ));
-});
+                assert.ok(requests.includes(`${server.url}chess-binary-sum.js`));
+            }));
+
+        it('offers a manifest whose icons are all there', () =>
+            withPage(async (page) => {
+                const manifestUrl = await page.$eval('link[rel=manifest]', (link) => link.href);
+                const manifest = await (await fetch(manifestUrl)).json();
+                assert.equal(manifest.lang, 'bg');
+                assert.ok(manifest.icons.some((icon) => icon.sizes === '256x256'));
+                for (const icon of manifest.icons) {
+                    const response = await fetch(new URL(icon.src, manifestUrl));
+                    assert.equal(response.status, 200, icon.src);
+                    assert.equal(response.headers.get('content-type'), icon.type, icon.src);
+                }
+            }));
+
+        it('paints the statement and the picture before its script arrives', async () => {
+            const release = await loadHolding((path) => path.endsWith('.js'));
+            try {
+                await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0
+                    && document.querySelector('#Picture1 img').complete);
+                assert.equal(await valueOf(page, controls.outputBox), statement);
+            } finally {
+                await release();
+            }
+            await page.waitForFunction(() => performance.getEntriesByName('core-ready').length > 0);
+        });
+
+        it('answers a click made before the module is ready', needs('preload', 'run a script before the page\'s'), async () => {
+            // The module is compiled from the script itself; hold its instantiation back instead.
+            const { identifier } = await page.evaluateOnNewDocument(() => {
+                const instantiate = WebAssembly.instantiate;
+                const held = new Promise((resolve) => {
+                    window.releaseModule = resolve;
+                });
+                WebAssembly.instantiate = (...args) => held.then(() => instantiate(...args));
+            });
+            try {
+                await page.goto(server.url, { waitUntil: 'load' });
+                await typeCount(page, '3');
+                await page.click(controls.button);
+                assert.equal(await valueOf(page, controls.outputBox), statement, 'no core yet');
+                await page.evaluate(() => window.releaseModule());
+                await page.waitForFunction((three) => document.getElementById('Text1(0)').value === three, {}, listingOfThree);
+            } finally {
+                await page.removeScriptToEvaluateOnNewDocument(identifier);
+            }
+        });
+
+        it('fits a phone\'s width, scaled as one picture', needs('phone', 'lay a page out as a phone does'), async () => {
+            try {
+                await page.setViewport({ width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+                await page.goto(server.url, { waitUntil: 'load' });
+                const layout = await page.evaluate(() => {
+                    const box = document.getElementById('IVeltrano').getBoundingClientRect();
+                    const output = document.getElementById('Text1(0)').getBoundingClientRect();
+                    return { scale: visualViewport.scale, width: box.width, left: box.left,
+                        output: [output.left - box.left, output.top - box.top, output.width, output.height] };
+                });
+                assert.ok(Math.abs(layout.scale * layout.width - 360) < 1, `the box is ${layout.scale * layout.width} pixels wide`);
+                assert.equal(layout.left, 0);
+                assert.deepEqual(layout.output, [8, 72, 289, 257], 'laid out as on the desktop');
+            } finally {
+                await page.setViewport({ width: 561, height: 336 });
+            }
+        });
+    });
+
+    describe('opened from disk', () => {
+        it('shows the window and answers a click', () =>
+            withPage(
+                async (page) => {
+                    assert.equal(await valueOf(page, controls.outputBox), statement);
+                    await typeCount(page, '3');
+                    await page.click(controls.button);
+                    assert.equal(await valueOf(page, controls.outputBox), listingOfThree);
+                    const folder = pathToFileURL(site).href + '/';
+                    const outside = (await requestsOf(page)).filter((url) => !url.startsWith(folder) && !url.startsWith('data:'));
+                    assert.deepEqual(outside, []);
+                },
+                { url: pathToFileURL(join(site, 'index.html')).href },
+            ));
+    });
+}
+
+for (const engine of process.env.ENGINES?.split(',') ?? engineNames)
+    describe(engine, () => suite(engine));

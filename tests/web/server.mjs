@@ -16,11 +16,18 @@ const types = {
 // isolated: send the headers that make the page cross-origin isolated, which lets
 // performance.now() resolve microseconds instead of a tenth of a millisecond.
 // port: the port of a server stopped before, so that the browser sees the same host come back.
+// hold(matches) keeps back the answer to every request whose path matches, and returns
+// { reached, release() }: reached resolves once such a request has come in.
 export async function serve(folder, { isolated = false, port = 0 } = {}) {
     const root = normalize(folder) + sep;
+    let holding = null;
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
         const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+        if (holding?.matches(path)) {
+            holding.arrived();
+            await holding.released;
+        }
         try {
             if (!file.startsWith(root))
                 throw new Error('outside the folder');
@@ -41,5 +48,22 @@ export async function serve(folder, { isolated = false, port = 0 } = {}) {
     return {
         url: `http://127.0.0.1:${server.address().port}/`,
         close: () => new Promise((resolve) => server.close(resolve)),
+        hold(matches) {
+            const hold = { matches };
+            const reached = new Promise((resolve) => {
+                hold.arrived = resolve;
+            });
+            hold.released = new Promise((resolve) => {
+                hold.release = resolve;
+            });
+            holding = hold;
+            return {
+                reached,
+                release() {
+                    holding = null;
+                    hold.release();
+                },
+            };
+        },
     };
 }

@@ -42,6 +42,10 @@ inline constexpr int kFontPointSize = 12;
 inline constexpr int kFontWeight = 400;
 // Windows' character-set value for Cyrillic.
 inline constexpr int kFontCharset = 204;
+// A text box sets its lines one font height apart: the face's ascent and descent, with no gap
+// between lines (Times New Roman and its metric twin Liberation Serif: 1825 + 443 units of 2048,
+// 17.7 pixels at 12 point and 96 dpi), rounded to the nearest pixel: 18 pixels, 13.5 point.
+inline constexpr int kTextLineTwips = 270;
 
 inline constexpr ControlName kLabel1TitleName {u"Label1", 0};
 inline constexpr ControlName kLabel1PromptName {u"Label1", 1};
@@ -62,6 +66,8 @@ inline constexpr Rgb kButtonFace {128, 255, 128};
 
 // Picture1 frames the diagram with a sunken border of this width on each side.
 inline constexpr int kPictureBorderTwips = 30;
+// The text boxes are sunken into the window by an edge of this width on each side.
+inline constexpr int kTextBoxEdgeTwips = 30;
 inline constexpr twips::Size kDiagramSize {
     kPicture1.width - 2 * kPictureBorderTwips, kPicture1.height - 2 * kPictureBorderTwips};
 

@@ -140,8 +140,9 @@ std::map<std::string, std::string, std::less<>> designValues()
         {"windowStyle",
             centredBox(twips::toPixels(design::kClientSize))
                 + "; background: " + cssColour(design::kBackground)
-                + "; font: " + std::to_string(design::kFontPointSize) + "pt '"
-                + toUtf8(design::kFontFamily) + "', 'Liberation Serif', serif; font-weight: "
+                + "; font: " + std::to_string(design::kFontPointSize) + "pt/"
+                + px(twips::toPixels(design::kTextLineTwips)) + " '" + toUtf8(design::kFontFamily)
+                + "', 'Liberation Serif', serif; font-weight: "
                 + std::to_string(design::kFontWeight)},
         {"backgroundHex", hexColour(design::kBackground)},
         {"labelBackgroundHex", hexColour(design::kLabelBackground)},
@@ -159,7 +160,9 @@ std::map<std::string, std::string, std::less<>> designValues()
         {"label1PromptText", toUtf8(design::kLabel1PromptText)},
 
         {"text2Id", elementId(design::kText2Name)},
-        {"text2Style", cssBox(twips::toPixels(design::kText2))},
+        {"text2Style",
+            cssBox(twips::toPixels(design::kText2))
+                + "; border-width: " + px(twips::toPixels(design::kTextBoxEdgeTwips))},
         {"text2TabIndex", std::to_string(tabIndex(design::Control::Text2))},
         {"text2MaxLength", std::to_string(listing::kCountTextMaxLength)},
 
@@ -171,7 +174,9 @@ std::map<std::string, std::string, std::less<>> designValues()
         {"command1Caption", toUtf8(design::kCommand1Caption)},
 
         {"text1Id", elementId(design::kText1Name)},
-        {"text1Style", cssBox(twips::toPixels(design::kText1))},
+        {"text1Style",
+            cssBox(twips::toPixels(design::kText1))
+                + "; border-width: " + px(twips::toPixels(design::kTextBoxEdgeTwips))},
         {"text1TabIndex", std::to_string(tabIndex(design::Control::Text1))},
         {"text1Name", toUtf8(design::kText1AccessibleName)},
         {"taskStatement", withLineFeeds(toUtf8(design::kTaskStatement))},
