@@ -10,6 +10,7 @@
 #   make web    the web page in build-web/site: the core in WebAssembly, the page from the design
 #   make test-web  the core's cases under Node and the page in a headless Chromium
 #   make bench-web  the page's size, first paint, readiness and click figures
+#   make release  every file a release publishes, built from scratch into dist/ with SHA256SUMS
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -20,7 +21,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps build build-sanitize run test lint fuzz bench package pictures format \
-	clean windows
+	clean windows release
 
 all: build
 
@@ -66,6 +67,13 @@ lint: build windows
 package: build
 	cpack -G DEB -B $(BUILD_DIR)/deb --config $(BUILD_DIR)/CPackConfig.cmake
 
+# Every file a release publishes, the same bytes from any clean checkout of the same commit:
+# built from scratch in build-release/, moved into $(DIST_DIR) once all are there and summed.
+DIST_DIR ?= dist
+release: deps
+	@tools/install-deps.sh release
+	EMSCRIPTEN_TOOLCHAIN=$(EMSCRIPTEN_TOOLCHAIN) tools/release.sh $(DIST_DIR)
+
 # Draws the chess diagram and the icons into resources/ again.
 pictures:
 	@tools/install-deps.sh tools
@@ -104,6 +112,7 @@ clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) build-tools
 	rm -rf $(WINDOWS_DIR)
 	rm -rf $(WEB_DIR)
+	rm -rf build-release $(DIST_DIR)
 
 # The web page. Emscripten's toolchain file is named directly: emcmake would make Node run the
 # tests with a flag that today's Node refuses.
