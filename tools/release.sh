@@ -33,9 +33,11 @@ fi
 rm -rf "$dist" "$work"
 mkdir -p "$work"
 
-# The Debian package, from the same build `make package` makes.
-cmake -S . -B "$work/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$work/linux" -j "$jobs"
+# The Debian package, from the same build `make package` makes: only what it installs is built,
+# not the tests (CPack would otherwise build every target first).
+cmake -S . -B "$work/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+cmake --build "$work/linux" --target chess-binary-sum compressed_documents -j "$jobs"
 cpack -G DEB -B "$work/linux/deb" --config "$work/linux/CPackConfig.cmake"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
 [ -n "$version" ] || fail "CMake gave no project version"
