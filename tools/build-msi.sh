@@ -73,9 +73,10 @@ subject=$(sed -n 's/^Subject: //p' <<<"$summary")
 platform=$(sed -n 's/^Template: \([^;]*\);.*/\1/p' <<<"$summary")
 [ -n "$product_code" ] && [ -n "$language" ] && [ -n "$platform" ] \
     || fail "wixl's package lacks a product code, a language or a platform"
-package_code=$(uuid5 "$product_code" "package $(sha256sum <package.msi | cut -c1-64)")
-at_release_time msibuild package.msi \
-    -s "$subject" "$publisher" "$platform;$language" "{$package_code}"
+summarise() { at_release_time msibuild package.msi -s "$subject" "$publisher" "$platform;$language" "$1"; }
+# Hashed with a package code of nothing, so that wixl's random one is gone from the bytes.
+summarise "{00000000-0000-0000-0000-000000000000}"
+summarise "{$(uuid5 "$product_code" "package $(sha256sum <package.msi | cut -c1-64)")}"
 
 # The names must have arrived: an empty ProductName would install a program without a name.
 [ "$(msiinfo export package.msi Property | field ProductName)" = "$name" ] \

@@ -35,17 +35,15 @@ build "$first" 022 UTC C.UTF-8
 build "$second" 002 Asia/Tokyo POSIX
 
 different=0
-for file in "$first"/dist/* "$second"/dist/*; do
-    other=${file/#"$first"/"$second"}
-    [ "$other" != "$file" ] || other=${file/#"$second"/"$first"}
-    if ! cmp -s "$file" "$other"; then
-        echo "DIFFERENT: ${file#"$work/"} and ${other#"$work/"}" >&2
+while read -r file; do
+    if ! cmp -s "$first/dist/$file" "$second/dist/$file"; then
+        echo "DIFFERENT: $file" >&2
         different=1
     fi
-done
+done < <( (ls -A "$first/dist" && ls -A "$second/dist") | sort -u)
 if [ $different -ne 0 ]; then
     echo "check-release.sh: the two releases differ; diffoscope shows where" >&2
     exit 1
 fi
-echo "the same bytes from both clones ($(ls "$first/dist" | wc -l) files) in $(($(date +%s) - started)) s:"
+echo "the same bytes from both clones in $(($(date +%s) - started)) s:"
 (cd "$first/dist" && cat SHA256SUMS)

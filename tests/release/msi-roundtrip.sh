@@ -8,6 +8,7 @@
 set -euo pipefail
 msi=$(realpath "$1") program=$2 icon=$3 desktop_entry=$4 version=$5 publisher=$6
 NAME=$(sed -n 's/^Name\[bg\]=//p' "$desktop_entry")
+# shellcheck source=tests/release/wine-msi.sh
 source "$(dirname "$0")/wine-msi.sh"
 
 product_code=$(property_of "$msi" ProductCode)

@@ -9,6 +9,7 @@
 set -euo pipefail
 msi=$(realpath "$1") wxs=$2 program=$3 icon=$4 desktop_entry=$5 version=$6
 NAME=$(sed -n 's/^Name\[bg\]=//p' "$desktop_entry")
+# shellcheck source=tests/release/wine-msi.sh
 source "$(dirname "$0")/wine-msi.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
