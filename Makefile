@@ -53,7 +53,7 @@ windows: deps
 run: build
 	$(BUILD_DIR)/src/window/qt/chess-binary-sum
 
-test: build build-sanitize windows release
+test: build build-sanitize windows release check-release
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
 		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR))
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
