@@ -11,6 +11,8 @@
 #   make test-web  the core's cases under Node, the page in Chromium, Firefox and WebKit, and
 #               offline in Chromium
 #   make bench-web  the page's size, first paint, readiness and click figures
+#   make release  every file a release publishes, built from scratch into dist/ with SHA256SUMS
+#   make check-release  the release built in two fresh clones and compared byte for byte
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -21,7 +23,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps build build-sanitize run test lint fuzz bench package pictures format \
-	clean windows
+	clean windows release check-release
 
 all: build
 
@@ -52,8 +54,9 @@ windows: deps
 run: build
 	$(BUILD_DIR)/src/window/qt/chess-binary-sum
 
-test: build build-sanitize windows
-	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe
+test: build build-sanitize windows release check-release
+	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
+		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR))
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
 	ctest --test-dir $(WINDOWS_DIR)/x86_64 --output-on-failure
@@ -66,6 +69,18 @@ lint: build windows
 
 package: build
 	cpack -G DEB -B $(BUILD_DIR)/deb --config $(BUILD_DIR)/CPackConfig.cmake
+
+# Every file a release publishes, the same bytes from any clean checkout of the same commit:
+# built from scratch in build-release/, moved into $(DIST_DIR) once all are there and summed.
+DIST_DIR ?= dist
+release: deps
+	@tools/install-deps.sh release
+	EMSCRIPTEN_TOOLCHAIN=$(EMSCRIPTEN_TOOLCHAIN) tools/release.sh $(DIST_DIR)
+
+# The release built twice, in two fresh clones of this commit at different paths, and compared.
+check-release: deps
+	@tools/install-deps.sh release
+	tools/check-release.sh
 
 # Draws the chess diagram and the icons into resources/ again.
 pictures:
@@ -105,6 +120,7 @@ clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) build-tools
 	rm -rf $(WINDOWS_DIR)
 	rm -rf $(WEB_DIR)
+	rm -rf build-release build-release-check $(DIST_DIR)
 
 # The web page. Emscripten's toolchain file is named directly: emcmake would make Node run the
 # tests with a flag that today's Node refuses.

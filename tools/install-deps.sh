@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need, and nothing when all is there already;
-# with the argument "fuzz", "bench", "tools", "windows" or "web", also what fuzzing, the
-# benchmark, the picture generator, the Windows program or the web page's tests need. Debian
-# and Ubuntu only; elsewhere it names the packages and stops.
+# with the argument "fuzz", "bench", "tools", "windows", "web" or "release", also what fuzzing,
+# the benchmark, the picture generator, the Windows program, the web page's tests or the release
+# and its tests need. Debian and Ubuntu only; elsewhere it names the packages and stops.
 set -euo pipefail
 
 packages=(
@@ -33,6 +33,13 @@ case "${1:-}" in
     tools) packages+=(qt6-svg-dev) ;;           # the picture generator writes SVG
     # The Windows program and its tests: Wine runs it, icoutils read its icon and resources.
     windows) lean_packages+=(wine wine64) packages+=(icoutils) ;;
+    # The release: the Windows Installer packages (wixl builds them, msibuild and msiinfo edit
+    # and read them), a stopped clock for building them, the web site's archive; its tests
+    # install the packages under Wine and unpack the archive.
+    release)
+        packages+=(wixl msitools faketime zip unzip)
+        lean_packages+=(wine wine64)
+        ;;
 esac
 
 # The web page's browser tests, in three engines: Debian's Chromium and Firefox, driven from Node

@@ -12,7 +12,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # Programs built here run on machines that have no MinGW runtime: link it into each of them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The PE header's time stamp is left at zero, so that a program rebuilt later is the same file.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # The tests run the 64-bit programs under Wine, in a prefix of the build folder's own.
 find_program(CHESS_WINE wine)

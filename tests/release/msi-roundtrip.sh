@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The 64-bit Windows Installer package as school IT deploys it, under 64-bit Wine in the prefix
+# WINEPREFIX: a silent install, the program it put under Program Files (the portable program,
+# byte for byte), its Start-menu shortcut, its entry in the list of installed programs, the
+# program started from the shortcut showing its window on a virtual display, and a silent
+# uninstall that leaves none of it behind.
+#   msi-roundtrip.sh MSI PROGRAM ICON DESKTOP_ENTRY VERSION PUBLISHER
+set -euo pipefail
+msi=$(realpath "$1") program=$2 icon=$3 desktop_entry=$4 version=$5 publisher=$6
+NAME=$(sed -n 's/^Name\[bg\]=//p' "$desktop_entry")
+# shellcheck source=tests/release/wine-msi.sh
+source "$(dirname "$0")/wine-msi.sh"
+
+product_code=$(property_of "$msi" ProductCode)
+[ -n "$NAME" ] && [ -n "$product_code" ] || fail "no name in $desktop_entry or no product code"
+icon_dir="$WINEPREFIX/drive_c/windows/Installer/$product_code"
+seconds() { date +%s.%N; }
+
+start=$(seconds)
+msiexec /i "$msi" /qn || fail "msiexec /i ended with $?"
+installed=$(seconds)
+
+cmp "$program_dir/chess-binary-sum.exe" "$program" \
+    || fail "the installed program is not the portable one"
+mapfile -t links < <(shortcuts)
+[ ${#links[@]} -eq 1 ] || fail "not one shortcut «$NAME.lnk»: ${links[*]}"
+# The shortcut leads to the installed program and shows the icon the installer keeps for it.
+grep -aq 'C:\\Program Files\\chess-binary-sum\\chess-binary-sum.exe' "${links[0]}" \
+    || fail "the shortcut does not lead to the installed program"
+cmp "$icon_dir/ProgramIcon" "$icon" || fail "the installer kept no copy of the program's icon"
+
+entry=$(uninstall_entry "$product_code")
+[ -n "$entry" ] || fail "no entry in the list of installed programs"
+for pair in "DisplayName=$NAME" "DisplayVersion=$version" "Publisher=$publisher"; do
+    grep -qxF "\"${pair%%=*}\"=\"${pair#*=}\"" <<<"$entry" \
+        || fail "the entry's ${pair%%=*} is not «${pair#*=}»:"$'\n'"$entry"
+done
+
+# Started as a person starts it, from the shortcut; its window found by its class (the program
+# file's name) and then by the caption's name.
+export LINK=${links[0]}
+xvfb-run -a -s '-noreset -nolisten tcp' bash -c '
+    wine start /unix "$LINK"
+    window=$(timeout 30 xdotool search --sync --onlyvisible --classname "^chess-binary-sum\.exe$" \
+        | head -n 1) || true
+    title=$([ -z "$window" ] || xdotool getwindowname "$window")
+    wine taskkill /im chess-binary-sum.exe >/dev/null 2>&1 || true
+    timeout 30 wineserver --wait || wineserver --kill
+    [ -n "$window" ] || { echo "FAIL: the installed program showed no window" >&2; exit 1; }
+    [[ $title == *example.org* ]] || { echo "FAIL: its window is called «$title»" >&2; exit 1; }
+    echo "the installed program showed its window «$title»"
+'
+
+uninstalling=$(seconds)
+msiexec /x "$msi" /qn || fail "msiexec /x ended with $?"
+removed=$(seconds)
+
+[ ! -e "$program_dir" ] || fail "the program folder is still there"
+[ -z "$(shortcuts)" ] || fail "the shortcut is still there: $(shortcuts)"
+[ ! -e "$icon_dir" ] || fail "the installer's copy of the icon is still there"
+[ -z "$(uninstall_entry "$product_code")" ] \
+    || fail "the entry in the list of installed programs is still there"
+awk -v a="$start" -v b="$installed" -v c="$uninstalling" -v d="$removed" \
+    'BEGIN { printf "installed in %.1f s, uninstalled in %.1f s, nothing left behind\n", b - a, d - c }'

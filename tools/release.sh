@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds every file a release publishes, from scratch, into DIST (dist/ by default):
+#   the Windows program, 64- and 32-bit, as one portable .exe each;
+#   a Windows Installer package (.msi) of each;
+#   the Debian package;
+#   the web site as one .zip;
+#   SHA256SUMS over all of them.
+# Run from the top of a checkout (`make release` does). The same commit gives the same bytes
+# wherever it is checked out and whenever it is built: times come from SOURCE_DATE_EPOCH (the
+# last commit's time unless it is set), names of folders stay out of what is built, and the
+# build folders are made anew every time.
+#
+# DIST is removed first and filled only once every file is there and summed, so a build that
+# fails leaves no folder that looks like a release.
+#   release.sh [DIST]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dist=${1:-dist}
+work=build-release
+jobs=$(nproc 2>/dev/null || echo 2)
+emscripten_toolchain=${EMSCRIPTEN_TOOLCHAIN:-/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake}
+fail() { echo "release.sh: $*" >&2; exit 1; }
+
+# What else would leak into the files: the builder's clock, time zone, locale and umask.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
+umask 022
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+    echo "release.sh: WARNING: the checkout has uncommitted changes; this release is not" \
+        "what its commit gives" >&2
+fi
+
+rm -rf "$dist" "$work"
+mkdir -p "$work"
+
+# The Debian package, from the same build `make package` makes: only what it installs is built,
+# not the tests (CPack would otherwise build every target first).
+cmake -S . -B "$work/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+cmake --build "$work/linux" --target chess-binary-sum compressed_documents -j "$jobs"
+cpack -G DEB -B "$work/linux/deb" --config "$work/linux/CPackConfig.cmake"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
+[ -n "$version" ] || fail "CMake gave no project version"
+
+# The Windows programs as `make windows` builds them, and the installer package of each.
+for arch in x86_64 i686; do
+    cmake -S . -B "$work/windows-$arch" -DCMAKE_BUILD_TYPE=MinSizeRel \
+        -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$arch.cmake"
+    cmake --build "$work/windows-$arch" --target chess-binary-sum msi -j "$jobs"
+done
+
+# The web site as `make web` builds it; Emscripten's tools need Debian's Node modules.
+NODE_PATH=/usr/share/nodejs cmake -S . -B "$work/web" -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain"
+NODE_PATH=/usr/share/nodejs cmake --build "$work/web" -j "$jobs"
+
+stage="$work/dist"
+mkdir -p "$stage"
+name=chess-binary-sum-$version
+debs=("$work"/linux/deb/chess-binary-sum_"$version"_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "CPack wrote no single package: ${debs[*]}"
+cp "${debs[0]}" "$stage/"
+cp "$work/windows-x86_64/chess-binary-sum.exe" "$stage/$name-windows-x64.exe"
+cp "$work/windows-i686/chess-binary-sum.exe" "$stage/$name-windows-x86.exe"
+cp "$work/windows-x86_64/$name-windows-x64.msi" "$stage/"
+cp "$work/windows-i686/$name-windows-x86.msi" "$stage/"
+
+# The site in one folder named like the archive. A zip keeps each file's local time and mode:
+# both are set here, the list sorted, and no extra fields (owner, exact times) nor folder
+# entries are stored.
+[ -f "$work/web/site/index.html" ] || fail "the web build wrote no site"
+site="$work/zip/$name-web"
+mkdir -p "$site"
+cp -R "$work/web/site/." "$site/"
+chmod -R u=rwX,go=rX "$site"
+find "$site" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(cd "$work/zip" && find "$name-web" -type f | sort | zip -q -X -D -9 "../dist/$name-web.zip" -@)
+
+# Every file is there and holds something before the sums are written.
+artifacts=("$(basename "${debs[0]}")" "$name-web.zip"
+    "$name-windows-x64.exe" "$name-windows-x64.msi"
+    "$name-windows-x86.exe" "$name-windows-x86.msi")
+for artifact in "${artifacts[@]}"; do
+    [ -s "$stage/$artifact" ] || fail "$artifact is missing or empty"
+done
+mapfile -t listed < <(printf '%s\n' "${artifacts[@]}" | sort)
+(cd "$stage" && sha256sum -- "${listed[@]}") >"$stage/SHA256SUMS"
+chmod 644 "$stage"/*
+touch -d "@$SOURCE_DATE_EPOCH" "$stage"/*
+
+mv "$stage" "$dist"
+echo "The release is in $dist:"
+(cd "$dist" && ls -l)
