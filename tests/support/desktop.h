@@ -48,7 +48,8 @@ public:
     // The window that the process shows, once it is on screen and its caption is the
     // program's; empty when none came.
     virtual QString waitForWindow(qint64 processId) const = 0;
-    virtual bool activate(const QString &window) const = 0;
+    // Gives the window the keyboard, and returns once it takes keys.
+    virtual bool activate(const QString &window) = 0;
     virtual bool click(const QString &window, QPoint point) const = 0;
     virtual bool type(const QString &text) const = 0;
     virtual bool keys(const QStringList &keys) const = 0;

@@ -14,6 +14,7 @@ namespace {
 constexpr int kStartTimeoutMs = 10'000;
 constexpr int kToolTimeoutMs = 10'000;
 constexpr int kPollMs = 50;
+constexpr int kAnswerMs = 250;
 constexpr QSize kLogicalScreen(1024, 768);
 
 // Every view (window) of the tree, depth first, tiled and floating alike.
@@ -207,10 +208,27 @@ QString SwayDesktop::waitForWindow(qint64 processId) const
     return {};
 }
 
-bool SwayDesktop::activate(const QString &window) const
+bool SwayDesktop::activate(const QString &window)
 {
-    return swaymsg({QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("focus")})
-        .has_value();
+    if (!swaymsg({QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("focus")}))
+        return false;
+    // sway shows the window at its first frame and gives it the focus at once, but Qt takes the
+    // focus some frames later, and keys and clicks that come before are lost. The window is
+    // ready when its focused box answers a copy: until then the keys are pressed again.
+    QProcess *owner = startClipboardOwner();
+    if (!owner->waitForStarted(kStartTimeoutMs))
+        return false;
+    owner->write("\u2042 not ready");
+    owner->closeWriteChannel();
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    bool answered = false;
+    while (!answered && !deadline.hasExpired()) {
+        if (!keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}))
+            return false;
+        answered = owner->waitForFinished(kAnswerMs);
+    }
+    stop(owner);
+    return answered;
 }
 
 std::optional<QRect> SwayDesktop::clientRect(const QString &window) const

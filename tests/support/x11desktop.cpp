@@ -34,7 +34,7 @@ QString X11Desktop::waitForWindow(qint64 processId) const
     return found ? QString::fromLatin1(found->split('\n').value(0)) : QString();
 }
 
-bool X11Desktop::activate(const QString &window) const
+bool X11Desktop::activate(const QString &window)
 {
     return session
         .run(QStringLiteral("xdotool"),

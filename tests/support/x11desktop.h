@@ -25,7 +25,7 @@ public:
         const QString &program, const QStringList &arguments) const override;
 
     QString waitForWindow(qint64 processId) const override;
-    bool activate(const QString &window) const override;
+    bool activate(const QString &window) override;
     bool click(const QString &window, QPoint point) const override;
     bool type(const QString &text) const override;
     bool keys(const QStringList &keys) const override;

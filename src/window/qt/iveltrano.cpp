@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "qtdesign.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -181,6 +182,10 @@ void IVeltrano::ListBinarySum()
 
 void IVeltrano::centreOnScreen()
 {
+    // A Wayland client has no say in its place: the compositor puts every window where it
+    // will, and Qt would only pretend to move it.
+    if (QGuiApplication::platformName().startsWith(QLatin1StringView("wayland")))
+        return;
     const QScreen *target = screen();
     if (!target)
         return;
