@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The program as a person meets it: a desktop session of its own, real key presses and mouse
 // clicks, and the real clipboard. By default an X server with a window manager (Xvfb, IceWM,
-// xdotool, xclip); with CHESS_TEST_SESSION=wayland a Wayland compositor (sway, a virtual keyboard and
-// pointer, wl-clipboard) whose output has the scale CHESS_TEST_SCALE (1 or 2). A case that
+// xdotool, xclip); with CHESS_TEST_SESSION=wayland a Wayland compositor (sway, a virtual keyboard
+// and pointer, wl-clipboard) whose output has the scale CHESS_TEST_SCALE (1 or 2). A case that
 // needs what one display system has and the other lacks says why where it is skipped.
 //
 // The program is this build's own unless CHESS_TEST_PROGRAM names another, which
@@ -231,8 +231,8 @@ bool TestRealDisplay::setClipboard(const QString &text)
 }
 
 // Selects all of a box with Ctrl+A and copies it with Ctrl+C. The copy takes the clipboard from
-// our own clipboard tool, which then exits: that tells a fresh copy from a stale one. The clipboard is
-// only set anew when no tool of ours holds it, since a paste may still be on its way to the
+// our own clipboard tool, which then exits: that tells a fresh copy from a stale one. The clipboard
+// is only set anew when no tool of ours holds it, since a paste may still be on its way to the
 // program: replacing the text under it would paste the new text instead.
 QString TestRealDisplay::copyAllFrom(QPoint point)
 {
@@ -309,8 +309,8 @@ void TestRealDisplay::outputBoxRefusesTyping()
     QVERIFY(setClipboard(QStringLiteral("pasted")));
     QVERIFY(clickAt(kOutputBox));
     QVERIFY(type(QStringLiteral("abc")));
-    QVERIFY(keys({QStringLiteral("BackSpace"), QStringLiteral("Delete"),
-        QStringLiteral("Return"), QStringLiteral("ctrl+v"), QStringLiteral("ctrl+x")}));
+    QVERIFY(keys({QStringLiteral("BackSpace"), QStringLiteral("Delete"), QStringLiteral("Return"),
+        QStringLiteral("ctrl+v"), QStringLiteral("ctrl+x")}));
     QCOMPARE(copyAllFrom(kOutputBox), expected::kStatement);
 }
 

@@ -42,8 +42,7 @@ public:
 
     // Runs a tool on the session to its end; its standard output, or nothing if it failed.
     virtual std::optional<QByteArray> run(
-        const QString &program, const QStringList &arguments) const
-        = 0;
+        const QString &program, const QStringList &arguments) const = 0;
 
     // The window that the process shows, once it is on screen and its caption is the
     // program's; empty when none came.

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -40,8 +41,7 @@ QRect rectOf(const QJsonValue &value)
 SwayDesktop::SwayDesktop(QString inputProgram, int scale)
     : inputProgram(std::move(inputProgram))
     , outputScale(scale)
-{
-}
+{ }
 
 SwayDesktop::~SwayDesktop()
 {
@@ -104,8 +104,9 @@ QString SwayDesktop::start()
     while (waylandDisplay.isEmpty() && !deadline.hasExpired()) {
         if (sway->state() != QProcess::Running)
             return QStringLiteral("sway ended: ") + QString::fromLocal8Bit(sway->readAll());
-        const QStringList sockets = QDir(runtimeDir).entryList(
-            {QStringLiteral("wayland-*")}, QDir::System | QDir::NoDotAndDotDot);
+        const QStringList sockets
+            = QDir(runtimeDir)
+                  .entryList({QStringLiteral("wayland-*")}, QDir::System | QDir::NoDotAndDotDot);
         const auto outputs = swaymsg({QStringLiteral("-t"), QStringLiteral("get_outputs")});
         for (const QString &socket : sockets) {
             if (!socket.endsWith(QStringLiteral(".lock")) && outputs
@@ -169,7 +170,8 @@ std::optional<QByteArray> SwayDesktop::swaymsg(const QStringList &arguments) con
 
 std::optional<QJsonObject> SwayDesktop::tree() const
 {
-    const auto json = swaymsg({QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")});
+    const auto json
+        = swaymsg({QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")});
     if (!json)
         return std::nullopt;
     return QJsonDocument::fromJson(*json).object();
@@ -182,11 +184,11 @@ std::optional<QJsonObject> SwayDesktop::windowRecord(const QString &window) cons
         return std::nullopt;
     QList<QJsonObject> views;
     collectViews(*root, views);
-    for (const QJsonObject &view : views) {
-        if (QString::number(view.value(QStringLiteral("id")).toInteger()) == window)
-            return view;
-    }
-    return std::nullopt;
+    const auto found
+        = std::find_if(views.cbegin(), views.cend(), [&window](const QJsonObject &view) {
+              return QString::number(view.value(QStringLiteral("id")).toInteger()) == window;
+          });
+    return found == views.cend() ? std::nullopt : std::optional(*found);
 }
 
 QString SwayDesktop::waitForWindow(qint64 processId) const
@@ -196,13 +198,16 @@ QString SwayDesktop::waitForWindow(qint64 processId) const
         QList<QJsonObject> views;
         if (const auto root = tree())
             collectViews(*root, views);
-        for (const QJsonObject &view : views) {
-            if (view.value(QStringLiteral("pid")).toInteger() == processId
-                && view.value(QStringLiteral("visible")).toBool()
-                && view.value(QStringLiteral("name")).toString().contains(
-                    QStringLiteral("example.org")))
-                return QString::number(view.value(QStringLiteral("id")).toInteger());
-        }
+        const auto shown
+            = std::find_if(views.cbegin(), views.cend(), [processId](const QJsonObject &view) {
+                  return view.value(QStringLiteral("pid")).toInteger() == processId
+                      && view.value(QStringLiteral("visible")).toBool()
+                      && view.value(QStringLiteral("name"))
+                             .toString()
+                             .contains(QStringLiteral("example.org"));
+              });
+        if (shown != views.cend())
+            return QString::number(shown->value(QStringLiteral("id")).toInteger());
         QThread::msleep(kPollMs);
     }
     return {};
@@ -287,8 +292,7 @@ bool SwayDesktop::close(const QString &window) const
 {
     // What sway's close key runs. The key itself can't be pressed here: sway 1.7 runs no key
     // binding for a virtual keyboard (neither an Alt+F4 bound nor its own Super+Shift+Q).
-    return swaymsg({QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("kill")})
-        .has_value();
+    return swaymsg({QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("kill")}).has_value();
 }
 
 QProcess *SwayDesktop::startClipboardOwner()
@@ -327,8 +331,8 @@ std::optional<QImage> SwayDesktop::grab(const QString &window) const
 
 bool SwayDesktop::resize(const QString &window, QSize size) const
 {
-    return swaymsg({QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("resize"),
-                       QStringLiteral("set"), QString::number(size.width()),
-                       QString::number(size.height())})
+    return swaymsg(
+        {QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("resize"), QStringLiteral("set"),
+            QString::number(size.width()), QString::number(size.height())})
         .has_value();
 }

@@ -16,11 +16,6 @@
 //
 // Debian ships no client binding of these protocols, so their interfaces are described here as
 // wayland-scanner would: the requests in order, each with its wire signature.
-#include <wayland-client.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -28,9 +23,13 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
+#include <wayland-client.h>
 
 namespace {
 
@@ -82,8 +81,8 @@ std::array<wl_message, 4> keyboardRequests {{
     {"modifiers", "uuuu", noTypes.data()},
     {"destroy", "", noTypes.data()},
 }};
-const wl_interface keyboardInterface {"zwp_virtual_keyboard_v1", 1, keyboardRequests.size(),
-    keyboardRequests.data(), 0, nullptr};
+const wl_interface keyboardInterface {
+    "zwp_virtual_keyboard_v1", 1, keyboardRequests.size(), keyboardRequests.data(), 0, nullptr};
 std::array<const wl_interface *, 2> createKeyboardTypes {&wl_seat_interface, &keyboardInterface};
 std::array<wl_message, 1> keyboardManagerRequests {{
     {"create_virtual_keyboard", "on", createKeyboardTypes.data()},
@@ -113,7 +112,7 @@ void onGlobal(void *data, wl_registry *registry, std::uint32_t name, const char 
             wl_registry_bind(registry, name, &keyboardManagerInterface, 1));
 }
 
-void onGlobalRemove(void * /*data*/, wl_registry * /*registry*/, std::uint32_t /*name*/) {}
+void onGlobalRemove(void * /*data*/, wl_registry * /*registry*/, std::uint32_t /*name*/) { }
 
 const wl_registry_listener kRegistryListener {onGlobal, onGlobalRemove};
 
@@ -181,11 +180,11 @@ public:
     {
         for (char32_t c = 0x20; c < 0x7F; ++c)
             keysyms.push_back(characterKeysym(c));
-        for (const char *name : {"Return", "KP_Enter", "Tab", "BackSpace", "Delete", "Escape",
-                 "Home", "End", "Left", "Right", "Up", "Down", "F4"})
-            keysyms.emplace_back(name);
-        for (const Modifier &modifier : kModifiers)
-            keysyms.emplace_back(modifier.keysym);
+        constexpr std::array named {"Return", "KP_Enter", "Tab", "BackSpace", "Delete", "Escape",
+            "Home", "End", "Left", "Right", "Up", "Down", "F4"};
+        keysyms.insert(keysyms.end(), named.begin(), named.end());
+        std::transform(kModifiers.begin(), kModifiers.end(), std::back_inserter(keysyms),
+            [](const Modifier &modifier) { return std::string(modifier.keysym); });
     }
 
     bool sendKeymap()
@@ -193,8 +192,8 @@ public:
         std::string map = "xkb_keymap {\nxkb_keycodes \"(unnamed)\" {\nminimum = 8;\nmaximum = "
             + std::to_string(keysyms.size() + kFirstKey + kXkbKeyOffset) + ";\n";
         for (std::size_t i = 0; i < keysyms.size(); ++i)
-            map += "<K" + std::to_string(i) + "> = "
-                + std::to_string(i + kFirstKey + kXkbKeyOffset) + ";\n";
+            map += "<K" + std::to_string(i) + "> = " + std::to_string(i + kFirstKey + kXkbKeyOffset)
+                + ";\n";
         map += "};\nxkb_types \"(unnamed)\" { include \"complete\" };\n"
                "xkb_compatibility \"(unnamed)\" { include \"complete\" };\n"
                "xkb_symbols \"(unnamed)\" {\n";
@@ -211,8 +210,8 @@ public:
         const std::size_t size = map.size() + 1; // with its terminating NUL
         const bool written = write(fd, map.c_str(), size) == static_cast<ssize_t>(size);
         if (written)
-            wl_proxy_marshal_flags(keyboard, kKeyboardKeymap, nullptr, 1, 0, kKeymapFormatXkbV1,
-                fd, static_cast<std::uint32_t>(size));
+            wl_proxy_marshal_flags(keyboard, kKeyboardKeymap, nullptr, 1, 0, kKeymapFormatXkbV1, fd,
+                static_cast<std::uint32_t>(size));
         close(fd);
         return written && wl_display_roundtrip(display) >= 0;
     }
@@ -260,7 +259,10 @@ public:
         return down || press(key, kReleased);
     }
 
-    void destroy() { wl_proxy_marshal_flags(keyboard, kKeyboardDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY); }
+    void destroy()
+    {
+        wl_proxy_marshal_flags(keyboard, kKeyboardDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
+    }
 
 private:
     std::size_t index(const std::string &keysym) const
@@ -302,10 +304,9 @@ bool pressCombination(Keyboard &keyboard, const std::string &combination)
     const std::size_t key = keyboard.keyFor(keysymOf(parts.back()));
     if (!keyboard.flushKeymap())
         return false;
-    for (const Modifier *modifier : held) {
-        if (!keyboard.hold(*modifier, true))
-            return false;
-    }
+    if (!std::all_of(held.begin(), held.end(),
+            [&keyboard](const Modifier *modifier) { return keyboard.hold(*modifier, true); }))
+        return false;
     bool ok = keyboard.tap(key);
     for (auto it = held.rbegin(); it != held.rend(); ++it)
         ok = keyboard.hold(**it, false) && ok;
@@ -345,9 +346,11 @@ bool handle(const std::string &line, wl_display *display, wl_proxy *pointer, Key
     }
     if (command == "type") {
         const std::string text = line.size() > 5 ? line.substr(5) : std::string();
+        const std::vector<char32_t> characters = decodeUtf8(text);
         std::vector<std::size_t> keys;
-        for (const char32_t character : decodeUtf8(text))
-            keys.push_back(keyboard.keyFor(characterKeysym(character)));
+        std::transform(characters.begin(), characters.end(), std::back_inserter(keys),
+            [&keyboard](
+                char32_t character) { return keyboard.keyFor(characterKeysym(character)); });
         if (!keyboard.flushKeymap())
             return false;
         return std::all_of(
@@ -384,8 +387,8 @@ int main()
     wl_proxy *pointer = wl_proxy_marshal_flags(globals.pointerManager, kPointerManagerCreate,
         &pointerInterface, 1, 0, globals.seat, nullptr);
     Keyboard keyboard(display,
-        wl_proxy_marshal_flags(globals.keyboardManager, kKeyboardManagerCreate,
-            &keyboardInterface, 1, 0, globals.seat, nullptr));
+        wl_proxy_marshal_flags(globals.keyboardManager, kKeyboardManagerCreate, &keyboardInterface,
+            1, 0, globals.seat, nullptr));
     if (!keyboard.sendKeymap()) {
         std::cerr << "wlinput: the keymap was not taken\n";
         wl_display_disconnect(display);

@@ -29,8 +29,7 @@ QString X11Desktop::waitForWindow(qint64 processId) const
     const auto found = session.run(QStringLiteral("timeout"),
         {QStringLiteral("10"), QStringLiteral("xdotool"), QStringLiteral("search"),
             QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-            QString::number(processId), QStringLiteral("--name"),
-            QStringLiteral("example\\.org")});
+            QString::number(processId), QStringLiteral("--name"), QStringLiteral("example\\.org")});
     return found ? QString::fromLatin1(found->split('\n').value(0)) : QString();
 }
 

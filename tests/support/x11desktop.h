@@ -15,8 +15,7 @@ public:
     explicit X11Desktop(QSize screen = {1024, 768}, Manager manager = Manager::IceWm)
         : screenSize(screen)
         , manager(manager)
-    {
-    }
+    { }
 
     QString start() override;
     QProcess *launch(const QString &program, const QStringList &arguments = {},
