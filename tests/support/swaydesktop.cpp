@@ -24,7 +24,7 @@ void collectViews(const QJsonObject &node, QList<QJsonObject> &views)
     if (node.contains(QStringLiteral("pid")))
         views << node;
     for (const QString &children : {QStringLiteral("nodes"), QStringLiteral("floating_nodes")}) {
-        for (const QJsonValue &child : node.value(children).toArray())
+        for (const auto &child : node.value(children).toArray())
             collectViews(child.toObject(), views);
     }
 }

@@ -5,7 +5,7 @@
 
 QString X11Desktop::start()
 {
-    const QString error = session.start(screenSize);
+    QString error = session.start(screenSize);
     if (!error.isEmpty() || manager == Manager::None)
         return error;
     return session.startWindowManager();
