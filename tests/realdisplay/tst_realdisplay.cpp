@@ -601,7 +601,8 @@ void TestRealDisplay::closeKeyEndsProgram()
     QVERIFY(desktop->close(window));
     QVERIFY(program->waitForFinished(kWaitMs));
     QCOMPARE(program->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program->exitCode(), 0);
+    // What the program said on its way out tells why it failed (a sanitizer's report).
+    QVERIFY2(program->exitCode() == 0, program->readAllStandardError().right(4000).constData());
 }
 
 QTEST_GUILESS_MAIN(TestRealDisplay)
