@@ -140,6 +140,7 @@ private:
     bool setWineDpi(const Desktop &session, int dpi) const;
     void forgetDisplay() const;
     std::optional<QImage> screenshot(const Desktop &session, QSize size) const;
+    QString diagramMismatch() const;
     bool type(const QString &text) const { return desktop->type(text); }
     bool keys(const QStringList &keys) const { return desktop->keys(keys); }
     bool clickAt(QPoint point) const { return desktop->click(window, point); }
@@ -518,24 +519,35 @@ std::optional<QImage> TestRealDisplay::screenshot(const Desktop &session, QSize 
     return std::nullopt;
 }
 
-void TestRealDisplay::pictureAsDrawn()
+// Empty when the window shows the diagram as drawn for the session's density, else what it
+// shows. At twice the density the window is twice the size in device pixels and shows the
+// diagram drawn at twice the size, not the small one stretched.
+QString TestRealDisplay::diagramMismatch() const
 {
-    // At twice the density the window is twice the size in device pixels and shows the diagram
-    // drawn at twice the size, not the small one stretched.
     const bool dense = desktop->scale() == 2;
-    QImage diagram(dense ? QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram@2x.jpg")
-                         : QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram.jpg"),
+    const QImage diagram(dense ? QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram@2x.jpg")
+                               : QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram.jpg"),
         "JPG");
     const QRect at = dense ? kDenseDiagram : kDiagram;
-    QCOMPARE(diagram.size(), at.size());
+    if (diagram.size() != at.size())
+        return QStringLiteral("the diagram's file is not the designed size");
     double shown = 0;
     const QDeadlineTimer deadline(kWaitMs);
     while (shown < 0.99 && !deadline.hasExpired()) {
         const auto shot = screenshot(*desktop, dense ? kDenseClientSize : kClientSize);
-        QVERIFY(shot);
+        if (!shot)
+            return QStringLiteral("the window is not %1 device pixels wide")
+                .arg((dense ? kDenseClientSize : kClientSize).width());
         shown = shareShownAsDrawn(*shot, at.topLeft(), diagram, 8);
     }
-    QVERIFY2(shown >= 0.99, qPrintable(QString::number(shown)));
+    return shown >= 0.99 ? QString()
+                         : QStringLiteral("%1 of the diagram shown as drawn").arg(shown);
+}
+
+void TestRealDisplay::pictureAsDrawn()
+{
+    const QString mismatch = diagramMismatch();
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 // The density Wine gives its programs, from its own registry in the test's prefix. Run on the
@@ -564,10 +576,19 @@ void TestRealDisplay::forgetDisplay() const
 
 void TestRealDisplay::denseScreen()
 {
-    // On Wayland the density is the session's: the run at output scale 2 is the dense screen,
-    // where pictureAsDrawn and coloursOnScreen check what this checks.
-    if (compositor)
-        QSKIP("Wayland: the run at output scale 2 is the dense screen");
+    if (compositor) {
+        // On Wayland the run at output scale 2 is the dense screen, where pictureAsDrawn and
+        // coloursOnScreen check what X11 checks here. What a Wayland desktop adds is a window
+        // moved to a screen of another scale while the program runs: it draws itself anew, the
+        // diagram as drawn for the new density, whichever way the density changed.
+        const int scale = desktop->scale();
+        const auto scaleAgain
+            = qScopeGuard([this, scale] { compositor->moveToScreenOfScale(window, scale); });
+        QVERIFY(compositor->moveToScreenOfScale(window, scale == 1 ? 2 : 1));
+        const QString mismatch = diagramMismatch();
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        return;
+    }
     cleanup();
     forgetDisplay();
     const auto managedAgain = qScopeGuard([this] { forgetDisplay(); });

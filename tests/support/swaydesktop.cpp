@@ -41,6 +41,7 @@ QRect rectOf(const QJsonValue &value)
 SwayDesktop::SwayDesktop(QString inputProgram, int scale)
     : inputProgram(std::move(inputProgram))
     , outputScale(scale)
+    , windowScale(scale)
 { }
 
 SwayDesktop::~SwayDesktop()
@@ -327,6 +328,32 @@ std::optional<QImage> SwayDesktop::grab(const QString &window) const
     if (!png)
         return std::nullopt;
     return QImage::fromData(*png, "PNG");
+}
+
+bool SwayDesktop::moveToScreenOfScale(const QString &window, int scale)
+{
+    const bool second = scale != outputScale;
+    if (second && !secondScreen) {
+        // A headless sway makes outputs on request, named in order.
+        if (!swaymsg({QStringLiteral("create_output")}))
+            return false;
+        secondScreen = true;
+    }
+    if (second
+        && !swaymsg(
+            {QStringLiteral("output"), QStringLiteral("HEADLESS-2"), QStringLiteral("resolution"),
+                QStringLiteral("%1x%2")
+                    .arg(kLogicalScreen.width() * scale)
+                    .arg(kLogicalScreen.height() * scale),
+                QStringLiteral("scale"), QString::number(scale), QStringLiteral("position"),
+                QString::number(kLogicalScreen.width()), QStringLiteral("0")}))
+        return false;
+    if (!swaymsg({QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("move"),
+            QStringLiteral("to"), QStringLiteral("output"),
+            second ? QStringLiteral("HEADLESS-2") : QStringLiteral("HEADLESS-1")}))
+        return false;
+    windowScale = scale;
+    return true;
 }
 
 bool SwayDesktop::resize(const QString &window, QSize size) const

@@ -26,7 +26,7 @@ public:
     SwayDesktop &operator=(SwayDesktop &&) = delete;
 
     QString start() override;
-    int scale() const override { return outputScale; }
+    int scale() const override { return windowScale; }
     QProcess *launch(const QString &program, const QStringList &arguments = {},
         const QStringList &extraEnvironment = {}) override;
     std::optional<QByteArray> run(
@@ -50,6 +50,10 @@ public:
     std::optional<QJsonObject> windowRecord(const QString &window) const;
     // Asks the compositor to give the window another size, as a person dragging its border.
     bool resize(const QString &window, QSize size) const;
+    // Moves the window to a screen of the scale given, as a person moving it to another
+    // monitor: the session's own, or a second screen of 1024 by 768 logical pixels right of it.
+    // scale() is then the window's new screen's.
+    bool moveToScreenOfScale(const QString &window, int scale);
 
 private:
     QProcessEnvironment environment() const;
@@ -60,6 +64,8 @@ private:
 
     QString inputProgram;
     int outputScale;
+    int windowScale;
+    bool secondScreen = false;
     QTemporaryDir folder;
     QString runtimeDir;
     QString waylandDisplay;

@@ -131,6 +131,7 @@ void IVeltrano::createControls()
     Picture1->setLineWidth(twips::toPixels(design::kPictureBorderTwips));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setPixmap(chessDiagram(devicePixelRatio()));
+    Picture1->installEventFilter(this);
     Picture1->setFocusPolicy(Qt::StrongFocus);
 
     QWidget *previous = nullptr;
@@ -192,6 +193,18 @@ void IVeltrano::centreOnScreen()
     QRect frame = frameGeometry();
     frame.moveCenter(target->availableGeometry().center());
     move(frame.topLeft());
+}
+
+bool IVeltrano::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window moved to a screen of another density is painted anew: the diagram drawn for
+    // that density takes the place of the other before it would be stretched.
+    if (watched == Picture1 && event->type() == QEvent::Paint) {
+        const qreal wanted = diagramPixelRatio(Picture1->devicePixelRatio());
+        if (Picture1->pixmap().devicePixelRatio() != wanted)
+            Picture1->setPixmap(chessDiagram(wanted));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void IVeltrano::showEvent(QShowEvent *event)
