@@ -15,6 +15,8 @@ packages=(
     xdotool xclip x11-utils   # real input, the real clipboard, window properties, for tests
     imagemagick               # screenshots of the real window, for tests
     qt6-gtk-platformtheme     # the platform theme GNOME's settings load, for tests
+    qt6-wayland               # the program on Wayland, natively
+    libwayland-dev pkg-config # our virtual keyboard and mouse for the compositor, for tests
     clang-tidy cppcheck       # static analysis, run with the tests
     desktop-file-utils appstream  # validating the launcher and the software-centre entry
     dpkg-dev lintian          # building the Debian package (dpkg-shlibdeps) and checking it
@@ -26,6 +28,7 @@ packages=(
 lean_packages=(
     g++-mingw-w64-x86-64 g++-mingw-w64-i686  # the core built for 64- and 32-bit Windows
     emscripten                # the core built for WebAssembly
+    sway grim wl-clipboard    # a Wayland compositor, its screenshots and clipboard, for tests
 )
 case "${1:-}" in
     fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and clang's sanitizer runtimes

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The program as a person meets it: its own X server, a window manager, real key presses and
-// mouse clicks (XTEST, through xdotool) and the real clipboard (xclip).
+// The program as a person meets it: a desktop session of its own, real key presses and mouse
+// clicks, and the real clipboard. By default an X server with a window manager (Xvfb, IceWM,
+// xdotool, xclip); with CHESS_TEST_SESSION=wayland a Wayland compositor (sway, a virtual keyboard
+// and pointer, wl-clipboard) whose output has the scale CHESS_TEST_SCALE (1 or 2). A case that
+// needs what one display system has and the other lacks says why where it is skipped.
 //
 // The program is this build's own unless CHESS_TEST_PROGRAM names another, which
 // CHESS_TEST_LAUNCHER then starts: the Windows program under Wine answers the same cases. Where
@@ -8,12 +11,14 @@
 #include "colourprobes.h"
 #include "expectedtexts.h"
 #include "listingrules.h"
+#include "swaydesktop.h"
 #include "typedcounts.h"
-#include "xsession.h"
+#include "x11desktop.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -35,6 +40,8 @@ constexpr QSize kDenseClientSize(1122, 672);
 constexpr QSize kDenseScreenSize(2048, 1536);
 constexpr QRect kDenseDiagram(608 + 4, 144 + 4, 488, 500);
 constexpr int kWaitMs = 5'000;
+// More than the screen: a size that a resizable window would take.
+constexpr QSize kLargerSize(800, 600);
 
 // Bits of the Motif window manager hints.
 constexpr quint32 kMwmHintsFunctions = 1U << 0;
@@ -129,18 +136,20 @@ private slots:
     void closeKeyEndsProgram();
 
 private:
-    bool startProgram(XSession &session, const QStringList &extraEnvironment = {});
-    bool setWineDpi(const XSession &session, int dpi) const;
+    bool startProgram(Desktop &session, const QStringList &extraEnvironment = {});
+    bool setWineDpi(const Desktop &session, int dpi) const;
     void forgetDisplay() const;
-    std::optional<QImage> screenshot(const XSession &session, QSize size) const;
-    bool xdo(const QStringList &arguments) const;
-    bool clickAt(QPoint point) const;
+    std::optional<QImage> screenshot(const Desktop &session, QSize size) const;
+    QString diagramMismatch() const;
+    bool type(const QString &text) const { return desktop->type(text); }
+    bool keys(const QStringList &keys) const { return desktop->keys(keys); }
+    bool clickAt(QPoint point) const { return desktop->click(window, point); }
     bool setClipboard(const QString &text);
-    std::optional<QString> clipboard() const;
     QString copyAllFrom(QPoint point);
-    std::optional<QRect> clientRect(const XSession &session) const;
 
-    XSession managed;
+    std::unique_ptr<Desktop> desktop;
+    // The same session when it is Wayland's, for what only a compositor tells.
+    SwayDesktop *compositor = nullptr;
     QString programPath;
     QString launcher;
     bool underWine = false;
@@ -157,80 +166,55 @@ void TestRealDisplay::initTestCase()
     QVERIFY2(
         QFileInfo::exists(programPath), qPrintable(programPath + QStringLiteral(" is missing")));
 
-    QString error = managed.start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    error = managed.startWindowManager();
+    if (qEnvironmentVariable("CHESS_TEST_SESSION") == QStringLiteral("wayland")) {
+        const int scale = qEnvironmentVariableIntValue("CHESS_TEST_SCALE");
+        auto sway = std::make_unique<SwayDesktop>(QStringLiteral(CHESS_WLINPUT), qMax(scale, 1));
+        compositor = sway.get();
+        desktop = std::move(sway);
+    } else {
+        desktop = std::make_unique<X11Desktop>(kScreenSize);
+    }
+    const QString error = desktop->start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-bool TestRealDisplay::startProgram(XSession &session, const QStringList &extraEnvironment)
+bool TestRealDisplay::startProgram(Desktop &session, const QStringList &extraEnvironment)
 {
     program = launcher.isEmpty() ? session.launch(programPath, {}, extraEnvironment)
                                  : session.launch(launcher, {programPath}, extraEnvironment);
     if (!program->waitForStarted(kWaitMs))
         return false;
-    // Waits for the window to be mapped, not for a guessed time.
-    const auto found = session.run(QStringLiteral("timeout"),
-        {QStringLiteral("10"), QStringLiteral("xdotool"), QStringLiteral("search"),
-            QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-            QString::number(program->processId()), QStringLiteral("--name"),
-            QStringLiteral("example\\.org")});
-    if (!found)
-        return false;
-    window = QString::fromLatin1(found->split('\n').value(0));
+    window = session.waitForWindow(program->processId());
     return !window.isEmpty();
 }
 
 void TestRealDisplay::init()
 {
-    QVERIFY(startProgram(managed));
+    QVERIFY(startProgram(*desktop));
     // Wine: IceWM does not activate a new Wine window, and refuses xdotool's request to; the
     // keyboard focus is given to it directly.
-    QVERIFY(xdo({underWine ? QStringLiteral("windowfocus") : QStringLiteral("windowactivate"),
-        QStringLiteral("--sync"), window}));
+    if (underWine)
+        QVERIFY(desktop->run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+    else
+        QVERIFY(desktop->activate(window));
 }
 
 void TestRealDisplay::cleanup()
 {
     if (clipboardOwner)
-        XSession::stop(clipboardOwner);
+        Desktop::stop(clipboardOwner);
     clipboardOwner = nullptr;
     if (program)
-        XSession::stop(program);
+        Desktop::stop(program);
     program = nullptr;
-}
-
-bool TestRealDisplay::xdo(const QStringList &arguments) const
-{
-    return managed.run(QStringLiteral("xdotool"), arguments).has_value();
-}
-
-bool TestRealDisplay::clickAt(QPoint point) const
-{
-    // No --sync: it waits for the pointer to move, forever when it is there already.
-    return xdo({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-        QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
-        QStringLiteral("1")});
-}
-
-std::optional<QString> TestRealDisplay::clipboard() const
-{
-    const auto text = managed.run(QStringLiteral("xclip"),
-        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-            QStringLiteral("-t"), QStringLiteral("UTF8_STRING")});
-    if (!text)
-        return std::nullopt;
-    return QString::fromUtf8(*text);
 }
 
 bool TestRealDisplay::setClipboard(const QString &text)
 {
     if (clipboardOwner)
-        XSession::stop(clipboardOwner);
-    // xclip owns the clipboard, in the foreground, until another client takes it.
-    clipboardOwner = managed.launch(QStringLiteral("xclip"),
-        {QStringLiteral("-quiet"), QStringLiteral("-i"), QStringLiteral("-selection"),
-            QStringLiteral("clipboard")});
+        Desktop::stop(clipboardOwner);
+    clipboardOwner = desktop->startClipboardOwner();
     if (!clipboardOwner->waitForStarted(kWaitMs))
         return false;
     clipboardOwner->write(text.toUtf8());
@@ -240,7 +224,7 @@ bool TestRealDisplay::setClipboard(const QString &text)
     clipboardOwner->closeWriteChannel();
     const QDeadlineTimer deadline(kWaitMs);
     while (!deadline.hasExpired()) {
-        if (clipboard() == text)
+        if (desktop->clipboard() == text)
             return true;
         QThread::msleep(20);
     }
@@ -248,8 +232,8 @@ bool TestRealDisplay::setClipboard(const QString &text)
 }
 
 // Selects all of a box with Ctrl+A and copies it with Ctrl+C. The copy takes the clipboard from
-// our own xclip, which then exits: that tells a fresh copy from a stale one. The clipboard is
-// only set anew when no xclip of ours holds it, since a paste may still be on its way to the
+// our own clipboard tool, which then exits: that tells a fresh copy from a stale one. The clipboard
+// is only set anew when no tool of ours holds it, since a paste may still be on its way to the
 // program: replacing the text under it would paste the new text instead.
 QString TestRealDisplay::copyAllFrom(QPoint point)
 {
@@ -261,29 +245,10 @@ QString TestRealDisplay::copyAllFrom(QPoint point)
     const QStringList selectAll = underWine
         ? QStringList {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+End")}
         : QStringList {QStringLiteral("ctrl+a")};
-    if (!clickAt(point)
-        || !xdo(QStringList {QStringLiteral("key")} + selectAll
-            + QStringList {QStringLiteral("ctrl+c")})
+    if (!clickAt(point) || !keys(selectAll + QStringList {QStringLiteral("ctrl+c")})
         || !clipboardOwner->waitForFinished(kWaitMs))
         return notCopied;
-    return clipboard().value_or(notCopied);
-}
-
-std::optional<QRect> TestRealDisplay::clientRect(const XSession &session) const
-{
-    const auto info = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-    if (!info)
-        return std::nullopt;
-    const QString text = QString::fromLatin1(*info);
-    const auto field = [&text](const QString &name) {
-        const QRegularExpression line(
-            QRegularExpression::escape(name) + QStringLiteral(":\\s*(-?\\d+)"));
-        const QRegularExpressionMatch match = line.match(text);
-        return match.hasMatch() ? match.captured(1).toInt() : -1;
-    };
-    return QRect(field(QStringLiteral("Absolute upper-left X")),
-        field(QStringLiteral("Absolute upper-left Y")), field(QStringLiteral("Width")),
-        field(QStringLiteral("Height")));
+    return desktop->clipboard().value_or(notCopied);
 }
 
 void TestRealDisplay::statementAtStart()
@@ -303,7 +268,7 @@ void TestRealDisplay::typedCountsAreListed()
 
     QVERIFY(clickAt(kCountBox));
     if (!typed.isEmpty())
-        QVERIFY(xdo({QStringLiteral("type"), QStringLiteral("--"), typed}));
+        QVERIFY(type(typed));
     QVERIFY(clickAt(kButton));
     QCOMPARE(copyAllFrom(kOutputBox), shown);
 }
@@ -311,7 +276,7 @@ void TestRealDisplay::typedCountsAreListed()
 void TestRealDisplay::thirdCharacterRefused()
 {
     QVERIFY(clickAt(kCountBox));
-    QVERIFY(xdo({QStringLiteral("type"), QStringLiteral("123")}));
+    QVERIFY(type(QStringLiteral("123")));
     QCOMPARE(copyAllFrom(kCountBox), QStringLiteral("12"));
 }
 
@@ -319,24 +284,24 @@ void TestRealDisplay::pasteIsCut()
 {
     QVERIFY(setClipboard(QStringLiteral("4567")));
     QVERIFY(clickAt(kCountBox));
-    QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
+    QVERIFY(keys({QStringLiteral("ctrl+v")}));
     QCOMPARE(copyAllFrom(kCountBox), QStringLiteral("45"));
 }
 
 void TestRealDisplay::enterListsNothing()
 {
     QVERIFY(clickAt(kCountBox));
-    QVERIFY(xdo({QStringLiteral("type"), QStringLiteral("5")}));
-    QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("Return"), QStringLiteral("KP_Enter")}));
+    QVERIFY(type(QStringLiteral("5")));
+    QVERIFY(keys({QStringLiteral("Return"), QStringLiteral("KP_Enter")}));
     QCOMPARE(copyAllFrom(kOutputBox), expected::kStatement);
 }
 
 void TestRealDisplay::tabToButtonThenSpaceLists()
 {
     // The output box has the focus when the window opens.
-    QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("Tab")}));
-    QVERIFY(xdo({QStringLiteral("type"), QStringLiteral("3")}));
-    QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("space")}));
+    QVERIFY(keys({QStringLiteral("Tab")}));
+    QVERIFY(type(QStringLiteral("3")));
+    QVERIFY(keys({QStringLiteral("Tab"), QStringLiteral("space")}));
     QCOMPARE(copyAllFrom(kOutputBox), expected::kListingOfThree);
 }
 
@@ -344,21 +309,25 @@ void TestRealDisplay::outputBoxRefusesTyping()
 {
     QVERIFY(setClipboard(QStringLiteral("pasted")));
     QVERIFY(clickAt(kOutputBox));
-    QVERIFY(xdo({QStringLiteral("type"), QStringLiteral("abc")}));
-    QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("BackSpace"), QStringLiteral("Delete"),
-        QStringLiteral("Return"), QStringLiteral("ctrl+v"), QStringLiteral("ctrl+x")}));
+    QVERIFY(type(QStringLiteral("abc")));
+    QVERIFY(keys({QStringLiteral("BackSpace"), QStringLiteral("Delete"), QStringLiteral("Return"),
+        QStringLiteral("ctrl+v"), QStringLiteral("ctrl+x")}));
     QCOMPARE(copyAllFrom(kOutputBox), expected::kStatement);
 }
 
 void TestRealDisplay::centredUnderWindowManager()
 {
-    const auto client = clientRect(managed);
+    // Wayland gives a client no say in its place on the screen, nor knowledge of it: the
+    // compositor places every window (sway centres its client area), and draws its frame.
+    if (compositor)
+        QSKIP("Wayland: the compositor places the window and draws its frame");
+    const auto client = desktop->clientRect(window);
     QVERIFY(client);
     QCOMPARE(client->size(), kClientSize);
 
-    const auto extents = managed.run(QStringLiteral("xprop"),
+    const auto extents = desktop->run(QStringLiteral("xprop"),
         {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
-    const auto workArea = managed.run(
+    const auto workArea = desktop->run(
         QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
     QVERIFY(extents && workArea);
     const QList<int> frame = numbersIn(extents->mid(extents->indexOf('=')));
@@ -377,15 +346,17 @@ void TestRealDisplay::centredUnderWindowManager()
 
 void TestRealDisplay::centredWithoutWindowManager()
 {
+    if (compositor)
+        QSKIP("Wayland: a compositor is always there, and places every window");
     cleanup();
     forgetDisplay();
     const auto managedAgain = qScopeGuard([this] { forgetDisplay(); });
-    XSession bare;
+    X11Desktop bare(kScreenSize, X11Desktop::Manager::None);
     const QString error = bare.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(startProgram(bare));
 
-    const auto client = clientRect(bare);
+    const auto client = bare.clientRect(window);
     QVERIFY(client);
     const QRect expectedClient = centredIn(QRect(QPoint(0, 0), kScreenSize), kClientSize);
     // Wine centres the whole window as Windows does, its caption and borders included, though
@@ -398,13 +369,27 @@ void TestRealDisplay::centredWithoutWindowManager()
     QVERIFY2(nearlyAt(client->topLeft() - QPoint(0, captionShift), expectedClient.topLeft())
             && client->size() == kClientSize,
         qPrintable(describe(*client) + QStringLiteral(" is not ") + describe(expectedClient)));
-    XSession::stop(program);
+    Desktop::stop(program);
     program = nullptr;
 }
 
 void TestRealDisplay::sizeFixedByHints()
 {
-    const auto hints = managed.run(QStringLiteral("xprop"),
+    if (compositor) {
+        // xdg-shell's hints are a minimum and a maximum size, which the compositor keeps to
+        // itself; sway floats a window whose two are equal, and a resize leaves it as it is.
+        const auto before = compositor->windowRecord(window);
+        QVERIFY(before);
+        QCOMPARE(before->value(QStringLiteral("type")).toString(), QStringLiteral("floating_con"));
+        QVERIFY(compositor->resize(window, kLargerSize));
+        // The program answers a copy after every event sent before it, the new size included.
+        QCOMPARE(copyAllFrom(kOutputBox), expected::kStatement);
+        const auto client = desktop->clientRect(window);
+        QVERIFY(client);
+        QCOMPARE(client->size(), kClientSize);
+        return;
+    }
+    const auto hints = desktop->run(QStringLiteral("xprop"),
         {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS")});
     QVERIFY(hints);
     QVERIFY2(hints->contains("minimum size: 561 by 336"), hints->constData());
@@ -413,7 +398,10 @@ void TestRealDisplay::sizeFixedByHints()
 
 void TestRealDisplay::onlyCloseAndMenuOffered()
 {
-    const auto hints = managed.run(QStringLiteral("xprop"),
+    if (compositor)
+        QSKIP("Wayland: xdg-shell has no way to ask for a frame's buttons; the compositor draws "
+              "its own frame, and sway's has none to take away");
+    const auto hints = desktop->run(QStringLiteral("xprop"),
         {QStringLiteral("-id"), window, QStringLiteral("_MOTIF_WM_HINTS")});
     QVERIFY(hints);
     const QList<int> values = numbersIn(hints->mid(hints->indexOf('=')));
@@ -437,13 +425,25 @@ void TestRealDisplay::onlyCloseAndMenuOffered()
 
 void TestRealDisplay::captionAndIcon()
 {
-    const auto name = managed.run(QStringLiteral("xprop"),
+    if (compositor) {
+        // A native window of the program's own (not one of XWayland's), with the caption, and
+        // the application id by which the desktop finds the launcher and its icon: xdg-shell
+        // carries no icon of the window's own.
+        const auto record = compositor->windowRecord(window);
+        QVERIFY(record);
+        QCOMPARE(record->value(QStringLiteral("shell")).toString(), QStringLiteral("xdg_shell"));
+        QCOMPARE(record->value(QStringLiteral("name")).toString(), expected::kCaption);
+        QCOMPARE(record->value(QStringLiteral("app_id")).toString(),
+            QFileInfo(QStringLiteral(CHESS_DESKTOP_FILE)).completeBaseName());
+        return;
+    }
+    const auto name = desktop->run(QStringLiteral("xprop"),
         {QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_WM_NAME")});
     QVERIFY(name);
     QCOMPARE(QString::fromUtf8(name->trimmed()),
         QStringLiteral("_NET_WM_NAME = \"%1\"").arg(expected::kCaption));
 
-    const auto icon = managed.run(
+    const auto icon = desktop->run(
         QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")});
     QVERIFY(icon);
     static const QRegularExpression iconSize(QStringLiteral("Icon \\((\\d+) x (\\d+)\\)"));
@@ -460,7 +460,7 @@ void TestRealDisplay::captionAndIcon()
 
 void TestRealDisplay::coloursOnScreen_data()
 {
-    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("desktopName");
     QTest::newRow("no desktop") << QString();
     // GNOME's settings bring a platform theme with a palette of its own; the designed colours
     // must hold against it.
@@ -469,27 +469,26 @@ void TestRealDisplay::coloursOnScreen_data()
 
 void TestRealDisplay::coloursOnScreen()
 {
-    QFETCH(QString, desktop);
-    if (!desktop.isEmpty()) {
-        XSession::stop(program);
-        QVERIFY(startProgram(managed, {QStringLiteral("XDG_CURRENT_DESKTOP=") + desktop}));
+    QFETCH(QString, desktopName);
+    if (!desktopName.isEmpty()) {
+        Desktop::stop(program);
+        QVERIFY(startProgram(*desktop, {QStringLiteral("XDG_CURRENT_DESKTOP=") + desktopName}));
     }
 
-    // What the X server shows, not what the program believes it painted.
-    QImage shot;
+    // What the display shows, not what the program believes it painted; at the screen's scale,
+    // a logical pixel is a square of device pixels of one colour.
+    const int scale = desktop->scale();
     const QDeadlineTimer deadline(kWaitMs);
     const QList<ColourProbe> probes = windowColourProbes();
     bool allMatch = false;
     QString mismatch;
     while (!allMatch && !deadline.hasExpired()) {
-        const auto png = managed.run(
-            QStringLiteral("import"), {QStringLiteral("-window"), window, QStringLiteral("png:-")});
-        QVERIFY(png);
-        shot = QImage::fromData(*png, "PNG");
-        QCOMPARE(shot.size(), kClientSize);
+        const auto shot = desktop->grab(window);
+        QVERIFY(shot);
+        QCOMPARE(shot->size(), kClientSize * scale);
         allMatch = true;
         for (const ColourProbe &probe : probes) {
-            const QRgb pixel = shot.pixel(probe.point);
+            const QRgb pixel = shot->pixel(probe.point * scale);
             if (!matches(pixel, probe)) {
                 allMatch = false;
                 mismatch = QStringLiteral("%1: (%2, %3) is %4, not %5")
@@ -506,41 +505,54 @@ void TestRealDisplay::coloursOnScreen()
     QVERIFY2(allMatch, qPrintable(mismatch));
 }
 
-std::optional<QImage> TestRealDisplay::screenshot(const XSession &session, QSize size) const
+std::optional<QImage> TestRealDisplay::screenshot(const Desktop &session, QSize size) const
 {
-    // What the X server shows, not what the program believes it painted; the first paint may
+    // What the display shows, not what the program believes it painted; the first paint may
     // still be on its way.
     const QDeadlineTimer deadline(kWaitMs);
     do {
-        const auto png = session.run(
-            QStringLiteral("import"), {QStringLiteral("-window"), window, QStringLiteral("png:-")});
-        if (png) {
-            QImage shot = QImage::fromData(*png, "PNG");
-            if (shot.size() == size)
-                return shot;
-        }
+        auto shot = session.grab(window);
+        if (shot && shot->size() == size)
+            return shot;
         QThread::msleep(100);
     } while (!deadline.hasExpired());
     return std::nullopt;
 }
 
-void TestRealDisplay::pictureAsDrawn()
+// Empty when the window shows the diagram as drawn for the session's density, else what it
+// shows. At twice the density the window is twice the size in device pixels and shows the
+// diagram drawn at twice the size, not the small one stretched.
+QString TestRealDisplay::diagramMismatch() const
 {
-    QImage diagram(QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram.jpg"), "JPG");
-    QCOMPARE(diagram.size(), kDiagram.size());
+    const bool dense = desktop->scale() == 2;
+    const QImage diagram(dense ? QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram@2x.jpg")
+                               : QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram.jpg"),
+        "JPG");
+    const QRect at = dense ? kDenseDiagram : kDiagram;
+    if (diagram.size() != at.size())
+        return QStringLiteral("the diagram's file is not the designed size");
     double shown = 0;
     const QDeadlineTimer deadline(kWaitMs);
     while (shown < 0.99 && !deadline.hasExpired()) {
-        const auto shot = screenshot(managed, kClientSize);
-        QVERIFY(shot);
-        shown = shareShownAsDrawn(*shot, kDiagram.topLeft(), diagram, 8);
+        const auto shot = screenshot(*desktop, dense ? kDenseClientSize : kClientSize);
+        if (!shot)
+            return QStringLiteral("the window is not %1 device pixels wide")
+                .arg((dense ? kDenseClientSize : kClientSize).width());
+        shown = shareShownAsDrawn(*shot, at.topLeft(), diagram, 8);
     }
-    QVERIFY2(shown >= 0.99, qPrintable(QString::number(shown)));
+    return shown >= 0.99 ? QString()
+                         : QStringLiteral("%1 of the diagram shown as drawn").arg(shown);
+}
+
+void TestRealDisplay::pictureAsDrawn()
+{
+    const QString mismatch = diagramMismatch();
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 // The density Wine gives its programs, from its own registry in the test's prefix. Run on the
 // display the program will use: the desktop process it starts stays bound to that display.
-bool TestRealDisplay::setWineDpi(const XSession &session, int dpi) const
+bool TestRealDisplay::setWineDpi(const Desktop &session, int dpi) const
 {
     return session
         .run(launcher,
@@ -557,20 +569,31 @@ bool TestRealDisplay::setWineDpi(const XSession &session, int dpi) const
 void TestRealDisplay::forgetDisplay() const
 {
     if (underWine) {
-        managed.run(QStringLiteral("wineserver"), {QStringLiteral("--kill")});
-        managed.run(QStringLiteral("wineserver"), {QStringLiteral("--wait")});
+        desktop->run(QStringLiteral("wineserver"), {QStringLiteral("--kill")});
+        desktop->run(QStringLiteral("wineserver"), {QStringLiteral("--wait")});
     }
 }
 
 void TestRealDisplay::denseScreen()
 {
+    if (compositor) {
+        // On Wayland the run at output scale 2 is the dense screen, where pictureAsDrawn and
+        // coloursOnScreen check what X11 checks here. What a Wayland desktop adds is a window
+        // moved to a screen of another scale while the program runs: it draws itself anew, the
+        // diagram as drawn for the new density, whichever way the density changed.
+        const int scale = desktop->scale();
+        const auto scaleAgain
+            = qScopeGuard([this, scale] { compositor->moveToScreenOfScale(window, scale); });
+        QVERIFY(compositor->moveToScreenOfScale(window, scale == 1 ? 2 : 1));
+        const QString mismatch = diagramMismatch();
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        return;
+    }
     cleanup();
     forgetDisplay();
     const auto managedAgain = qScopeGuard([this] { forgetDisplay(); });
-    XSession dense;
-    QString error = dense.start(kDenseScreenSize);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    error = dense.startWindowManager();
+    X11Desktop dense(kDenseScreenSize);
+    const QString error = dense.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
     QStringList environment;
@@ -590,17 +613,17 @@ void TestRealDisplay::denseScreen()
     QCOMPARE(diagram.size(), kDenseDiagram.size());
     const double shown = shareShownAsDrawn(*shot, kDenseDiagram.topLeft(), diagram, 8);
     QVERIFY2(shown >= 0.99, qPrintable(QString::number(shown)));
-    XSession::stop(program);
+    Desktop::stop(program);
     program = nullptr;
 }
 
 void TestRealDisplay::closeKeyEndsProgram()
 {
-    // IceWM closes the active window on Alt+F4, as most desktops do.
-    QVERIFY(xdo({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+    QVERIFY(desktop->close(window));
     QVERIFY(program->waitForFinished(kWaitMs));
     QCOMPARE(program->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program->exitCode(), 0);
+    // What the program said on its way out tells why it failed (a sanitizer's report).
+    QVERIFY2(program->exitCode() == 0, program->readAllStandardError().right(4000).constData());
 }
 
 QTEST_GUILESS_MAIN(TestRealDisplay)

@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "qtdesign.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -130,6 +131,7 @@ void IVeltrano::createControls()
     Picture1->setLineWidth(twips::toPixels(design::kPictureBorderTwips));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Picture1->setPixmap(chessDiagram(devicePixelRatio()));
+    Picture1->installEventFilter(this);
     Picture1->setFocusPolicy(Qt::StrongFocus);
 
     QWidget *previous = nullptr;
@@ -181,12 +183,28 @@ void IVeltrano::ListBinarySum()
 
 void IVeltrano::centreOnScreen()
 {
+    // A Wayland client has no say in its place: the compositor puts every window where it
+    // will, and Qt would only pretend to move it.
+    if (QGuiApplication::platformName().startsWith(QLatin1StringView("wayland")))
+        return;
     const QScreen *target = screen();
     if (!target)
         return;
     QRect frame = frameGeometry();
     frame.moveCenter(target->availableGeometry().center());
     move(frame.topLeft());
+}
+
+bool IVeltrano::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window moved to a screen of another density is painted anew: the diagram drawn for
+    // that density takes the place of the other before it would be stretched.
+    if (watched == Picture1 && event->type() == QEvent::Paint) {
+        const qreal wanted = diagramPixelRatio(Picture1->devicePixelRatio());
+        if (Picture1->pixmap().devicePixelRatio() != wanted)
+            Picture1->setPixmap(chessDiagram(wanted));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void IVeltrano::showEvent(QShowEvent *event)

@@ -23,9 +23,14 @@ QIcon hamburgerIcon()
     return QIcon(QPixmap::fromImage(readImage(iveltrano_design::kIconFile, "png")));
 }
 
+qreal diagramPixelRatio(qreal devicePixelRatio)
+{
+    return devicePixelRatio < 1.5 ? 1.0 : 2.0;
+}
+
 QPixmap chessDiagram(qreal devicePixelRatio)
 {
-    if (devicePixelRatio < 1.5)
+    if (diagramPixelRatio(devicePixelRatio) == 1.0)
         return QPixmap::fromImage(readImage(iveltrano_design::kDiagramFile, "jpeg"));
     QPixmap fine = QPixmap::fromImage(readImage(iveltrano_design::kDiagramFile2x, "jpeg"));
     fine.setDevicePixelRatio(2.0);
