@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "desktop.h"
 
-#include "xsession.h"
+#include "childprocesses.h"
 
 void Desktop::stop(QProcess *process)
 {
-    XSession::stop(process);
+    ChildProcesses::stop(process);
 }

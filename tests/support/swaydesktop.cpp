@@ -44,12 +44,6 @@ SwayDesktop::SwayDesktop(QString inputProgram, int scale)
     , windowScale(scale)
 { }
 
-SwayDesktop::~SwayDesktop()
-{
-    for (auto it = processes.rbegin(); it != processes.rend(); ++it)
-        stop(it->get());
-}
-
 QProcessEnvironment SwayDesktop::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -135,33 +129,13 @@ QString SwayDesktop::startInputDevices()
 QProcess *SwayDesktop::launch(
     const QString &program, const QStringList &arguments, const QStringList &extraEnvironment)
 {
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment env = environment();
-    for (const QString &pair : extraEnvironment)
-        env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
-    process->setProcessEnvironment(env);
-    process->setProgram(program);
-    process->setArguments(arguments);
-    process->start();
-    processes.push_back(std::move(process));
-    return processes.back().get();
+    return children.launch(environment(), program, arguments, extraEnvironment);
 }
 
 std::optional<QByteArray> SwayDesktop::run(
     const QString &program, const QStringList &arguments) const
 {
-    QProcess tool;
-    tool.setProcessEnvironment(environment());
-    tool.start(program, arguments);
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(kToolTimeoutMs)) {
-        tool.kill();
-        tool.waitForFinished(kToolTimeoutMs);
-        return std::nullopt;
-    }
-    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return std::nullopt;
-    return tool.readAllStandardOutput();
+    return ChildProcesses::run(environment(), program, arguments);
 }
 
 std::optional<QByteArray> SwayDesktop::swaymsg(const QStringList &arguments) const

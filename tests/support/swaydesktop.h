@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "childprocesses.h"
 #include "desktop.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <memory>
-#include <vector>
 
 // A Wayland desktop: sway on a headless output of the test's own, at the scale asked for, with
 // a keyboard and a mouse (our wlinput, on the virtual keyboard and pointer protocols), the
@@ -19,7 +18,6 @@ class SwayDesktop final : public Desktop
 {
 public:
     SwayDesktop(QString inputProgram, int scale);
-    ~SwayDesktop() override;
     SwayDesktop(const SwayDesktop &) = delete;
     SwayDesktop &operator=(const SwayDesktop &) = delete;
     SwayDesktop(SwayDesktop &&) = delete;
@@ -70,5 +68,5 @@ private:
     QString runtimeDir;
     QString waylandDisplay;
     QProcess *input = nullptr;
-    std::vector<std::unique_ptr<QProcess>> processes;
+    ChildProcesses children; // last, so that they end before the session's folder goes
 };

@@ -7,16 +7,8 @@
 namespace {
 
 constexpr int kStartTimeoutMs = 10'000;
-constexpr int kToolTimeoutMs = 10'000;
-constexpr int kEndTimeoutMs = 3'000;
 
 } // namespace
-
-XSession::~XSession()
-{
-    for (auto it = processes.rbegin(); it != processes.rend(); ++it)
-        stop(it->get());
-}
 
 QProcessEnvironment XSession::environment() const
 {
@@ -74,46 +66,16 @@ QString XSession::startWindowManager()
 QProcess *XSession::launch(
     const QString &program, const QStringList &arguments, const QStringList &extraEnvironment)
 {
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment env = environment();
-    for (const QString &pair : extraEnvironment)
-        env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
-    process->setProcessEnvironment(env);
-    process->setProgram(program);
-    process->setArguments(arguments);
-    process->start();
-    processes.push_back(std::move(process));
-    return processes.back().get();
+    return children.launch(environment(), program, arguments, extraEnvironment);
 }
 
 void XSession::stop(QProcess *process)
 {
-    if (process->state() == QProcess::NotRunning)
-        return;
-    process->terminate();
-    if (!process->waitForFinished(kEndTimeoutMs)) {
-        process->kill();
-        process->waitForFinished(kEndTimeoutMs);
-    }
+    ChildProcesses::stop(process);
 }
 
 std::optional<QByteArray> XSession::run(
     const QString &program, const QStringList &arguments, const QByteArray &input) const
 {
-    QProcess tool;
-    tool.setProcessEnvironment(environment());
-    tool.start(program, arguments);
-    if (!tool.waitForStarted(kToolTimeoutMs))
-        return std::nullopt;
-    if (!input.isEmpty())
-        tool.write(input);
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(kToolTimeoutMs)) {
-        tool.kill();
-        tool.waitForFinished(kEndTimeoutMs);
-        return std::nullopt;
-    }
-    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return std::nullopt;
-    return tool.readAllStandardOutput();
+    return ChildProcesses::run(environment(), program, arguments, input);
 }

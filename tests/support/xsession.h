@@ -1,23 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "childprocesses.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
-#include <vector>
 
 // A virtual X display of a test's own (Xvfb on a free display number), optionally with a
-// window manager, and every process the test starts on it. The destructor ends each of them by
-// its process id, the last started first.
+// window manager, and every process the test starts on it, ended with the session.
 class XSession
 {
 public:
     XSession() = default;
-    ~XSession();
     XSession(const XSession &) = delete;
     XSession &operator=(const XSession &) = delete;
 
@@ -41,5 +39,5 @@ private:
     QProcessEnvironment environment() const;
 
     QString displayName;
-    std::vector<std::unique_ptr<QProcess>> processes;
+    ChildProcesses children; // last, so that they end before anything else of the session
 };
