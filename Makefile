@@ -12,7 +12,7 @@
 #               offline in Chromium
 #   make bench-web  the page's size, first paint, readiness and click figures
 #   make release  every file a release publishes, built from scratch into dist/ with SHA256SUMS
-#   make check-release  the release built in two fresh clones and compared byte for byte
+#   make check-release  the release built again in a fresh clone and compared byte for byte
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -43,12 +43,16 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
 # The Windows program for both machines, cross-built and linked statically: one file each,
 # $(WINDOWS_DIR)/x86_64/chess-binary-sum.exe and $(WINDOWS_DIR)/i686/chess-binary-sum.exe.
+# WINDOWS_TARGETS builds only those targets (the release asks for the program and its
+# installer package); by default everything, the tests included.
+WINDOWS_TARGETS ?=
 windows: deps
 	@tools/install-deps.sh windows
 	for arch in x86_64 i686; do \
 		cmake -S . -B $(WINDOWS_DIR)/$$arch -DCMAKE_BUILD_TYPE=MinSizeRel \
 			-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-$$arch.cmake && \
-		cmake --build $(WINDOWS_DIR)/$$arch -j $(JOBS) || exit 1; \
+		cmake --build $(WINDOWS_DIR)/$$arch -j $(JOBS) \
+			$(if $(WINDOWS_TARGETS),--target $(WINDOWS_TARGETS)) || exit 1; \
 	done
 
 run: build
@@ -75,11 +79,11 @@ package: build
 DIST_DIR ?= dist
 release: deps
 	@tools/install-deps.sh release
-	EMSCRIPTEN_TOOLCHAIN=$(EMSCRIPTEN_TOOLCHAIN) tools/release.sh $(DIST_DIR)
+	MAKE=$(MAKE) EMSCRIPTEN_TOOLCHAIN=$(EMSCRIPTEN_TOOLCHAIN) tools/release.sh $(DIST_DIR)
 
-# The release built twice, in two fresh clones of this commit at different paths, and compared.
-check-release: deps
-	@tools/install-deps.sh release
+# The release built again in a fresh clone of this commit at another path and compared with
+# dist/; with uncommitted changes here, dist/ is not the commit's, so two clones are compared.
+check-release: release
 	tools/check-release.sh
 
 # Draws the chess diagram and the icons into resources/ again.
@@ -128,8 +132,7 @@ WEB_DIR ?= build-web
 EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
 .PHONY: web test-web bench-web
-web:
-	@tools/install-deps.sh web
+web: deps
 	$(EMSCRIPTEN_ENV) cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN)
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
@@ -137,6 +140,7 @@ web:
 
 # The page's suite runs in every engine in turn; ENGINES=chromium,firefox,webkit picks some.
 test-web: web
+	@tools/install-deps.sh web
 	ctest --test-dir $(WEB_DIR) --output-on-failure
 	cd tests/web && npm ci
 	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/web/page.test.mjs tests/web/offline.test.mjs
@@ -145,6 +149,7 @@ test: test-web
 lint: web
 
 bench-web: web
+	@tools/install-deps.sh web
 	cd tests/web && npm ci
 	WEB_DIR=$(WEB_DIR) node bench/web/bench.mjs
 

@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
-# Builds the release of the commit checked out here twice, in two fresh clones at paths of
-# different lengths, one after the other, the second cloned under another umask and built in
-# another time zone and locale, and compares the two dist/ folders byte for byte.
+# Checks that the release of the commit checked out here is the same bytes wherever and however
+# it is built: dist/, as `make release` built it here, against the release built again in a
+# fresh clone at a path of another length, cloned under another umask and built in another time
+# zone and locale. Where dist/ is not the commit's own (built with uncommitted changes, from
+# another commit, or missing), the commit is built in two fresh clones instead.
 #   check-release.sh [WORK]    (WORK: where the clones go, build-release-check/ by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 work=$(realpath -m "${1:-build-release-check}")
 commit=$(git rev-parse HEAD)
-if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
-    echo "check-release.sh: uncommitted changes are not in the clones; checking $commit" >&2
-fi
 
 rm -rf "$work"
 mkdir -p "$work"
-first="$work/one/chess-binary-sum"
-second="$work/another-clone-at-a-longer-path/release"
 started=$(date +%s)
 build() { # DIR UMASK TZ LANG
     (
@@ -31,7 +28,16 @@ build() { # DIR UMASK TZ LANG
     )
     echo "built in $1 in $(($(date +%s) - started)) s from the start"
 }
-build "$first" 022 UTC C.UTF-8
+
+if [ -d dist ] && [ "$(cat build-release/source 2>/dev/null)" = "$commit" ]; then
+    first=$source_dir
+    echo "comparing dist/ here, built from $commit, with a fresh clone's"
+else
+    echo "check-release.sh: dist/ here is not $commit as committed; building it in two clones" >&2
+    first="$work/one/chess-binary-sum"
+    build "$first" 022 UTC C.UTF-8
+fi
+second="$work/another-clone-at-a-longer-path/release"
 build "$second" 002 Asia/Tokyo POSIX
 
 different=0
@@ -45,5 +51,5 @@ if [ $different -ne 0 ]; then
     echo "check-release.sh: the two releases differ; diffoscope shows where" >&2
     exit 1
 fi
-echo "the same bytes from both clones in $(($(date +%s) - started)) s:"
+echo "the same bytes from both builds in $(($(date +%s) - started)) s:"
 (cd "$first/dist" && cat SHA256SUMS)

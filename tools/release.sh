@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 dist=${1:-dist}
 work=build-release
 jobs=$(nproc 2>/dev/null || echo 2)
-emscripten_toolchain=${EMSCRIPTEN_TOOLCHAIN:-/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake}
+make=${MAKE:-make}
 fail() { echo "release.sh: $*" >&2; exit 1; }
 
 # What else would leak into the files: the builder's clock, time zone, locale and umask.
@@ -32,6 +32,10 @@ fi
 
 rm -rf "$dist" "$work"
 mkdir -p "$work"
+# What this release was built from, for check-release.sh: a commit, and whether the checkout
+# held changes beyond it.
+{ git rev-parse HEAD; [ -z "$(git status --porcelain --untracked-files=no)" ] || echo modified; } \
+    >"$work/source"
 
 # The Debian package, from the same build `make package` makes: only what it installs is built,
 # not the tests (CPack would otherwise build every target first).
@@ -42,17 +46,10 @@ cpack -G DEB -B "$work/linux/deb" --config "$work/linux/CPackConfig.cmake"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
 [ -n "$version" ] || fail "CMake gave no project version"
 
-# The Windows programs as `make windows` builds them, and the installer package of each.
-for arch in x86_64 i686; do
-    cmake -S . -B "$work/windows-$arch" -DCMAKE_BUILD_TYPE=MinSizeRel \
-        -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$arch.cmake"
-    cmake --build "$work/windows-$arch" --target chess-binary-sum msi -j "$jobs"
-done
-
-# The web site as `make web` builds it; Emscripten's tools need Debian's Node modules.
-NODE_PATH=/usr/share/nodejs cmake -S . -B "$work/web" -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain"
-NODE_PATH=/usr/share/nodejs cmake --build "$work/web" -j "$jobs"
+# The Windows programs and their installer packages, and the web site, by the same steps as
+# `make windows` and `make web`, in folders of their own.
+"$make" windows WINDOWS_DIR="$work/windows" WINDOWS_TARGETS="chess-binary-sum msi"
+"$make" web WEB_DIR="$work/web"
 
 stage="$work/dist"
 mkdir -p "$stage"
@@ -60,10 +57,10 @@ name=chess-binary-sum-$version
 debs=("$work"/linux/deb/chess-binary-sum_"$version"_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "CPack wrote no single package: ${debs[*]}"
 cp "${debs[0]}" "$stage/"
-cp "$work/windows-x86_64/chess-binary-sum.exe" "$stage/$name-windows-x64.exe"
-cp "$work/windows-i686/chess-binary-sum.exe" "$stage/$name-windows-x86.exe"
-cp "$work/windows-x86_64/$name-windows-x64.msi" "$stage/"
-cp "$work/windows-i686/$name-windows-x86.msi" "$stage/"
+cp "$work/windows/x86_64/chess-binary-sum.exe" "$stage/$name-windows-x64.exe"
+cp "$work/windows/i686/chess-binary-sum.exe" "$stage/$name-windows-x86.exe"
+cp "$work/windows/x86_64/$name-windows-x64.msi" "$stage/"
+cp "$work/windows/i686/$name-windows-x86.msi" "$stage/"
 
 # The site in one folder named like the archive. A zip keeps each file's local time and mode:
 # both are set here, the list sorted, and no extra fields (owner, exact times) nor folder
