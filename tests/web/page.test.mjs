@@ -271,7 +271,7 @@ function suite(engine) {
                         const style = getComputedStyle(control);
                         return `${control.id}: ${style.fontSize} ${style.fontFamily.split(',')[0]}`;
                     }));
-                assert.deepEqual(fonts, ['Label1(0)', 'Label1(1)', 'Text2', 'Command1(0)', 'Text1(0)', 'Picture1']
+                assert.deepEqual(fonts, ['Label1(0)', 'Text1(0)', 'Label1(1)', 'Text2', 'Command1(0)', 'Picture1']
                     .map((id) => `${id}: 16px "Times New Roman"`));
             }));
 
