@@ -16,6 +16,8 @@ import { serve } from './server.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.env.SITE ?? join(here, '../../build-web/site'));
 const typedCounts = JSON.parse(readFileSync(join(here, '../cases/typed-counts.json'), 'utf8'));
+// axe-core, the audit that accessibility checkers run, as the lock file pins it.
+const axeSource = readFileSync(join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
 
 // What a person reads in the output box, written out by hand, with the LF line ends a text box
 // hands back.
@@ -94,12 +96,12 @@ function suite(engine) {
     });
 
     // The page loaded afresh at the window's size, its core ready; no console error may follow.
-    async function withPage(test, { url = server.url, deviceScaleFactor = 1 } = {}) {
+    async function withPage(test, { url = server.url, deviceScaleFactor = 1, width = 561, height = 336 } = {}) {
         // Whatever the last page still loads ends here, not in this test's record.
         await page.goto('about:blank');
         watched.errors = [];
         watched.requests = [];
-        await page.setViewport({ width: 561, height: 336, deviceScaleFactor });
+        await page.setViewport({ width, height, deviceScaleFactor });
         await page.goto(url, { waitUntil: 'load' });
         await page.waitForFunction(() => performance.getEntriesByName('core-ready').length > 0);
         await test(page, watched);
@@ -160,6 +162,21 @@ function suite(engine) {
             const box = document.getElementById('clipboard');
             box.remove();
             return box.value;
+        });
+    }
+
+    // axe-core's violations on the whole document as it is now, each with the rule's id, its
+    // impact, what it asks for, and every element it found, by selector. The source goes in
+    // through the driver's own script evaluation, as a global script: the page loads nothing of
+    // the kind itself.
+    async function audit(page) {
+        await page.evaluate((source) => {
+            (0, eval)(source);
+        }, axeSource);
+        return page.evaluate(async () => {
+            const results = await axe.run(document, { resultTypes: ['violations'] });
+            return results.violations.map(({ id, impact, help, nodes }) =>
+                ({ id, impact, help, targets: nodes.map((node) => node.target.join(' ')) }));
         });
     }
 
@@ -254,7 +271,7 @@ function suite(engine) {
                         const style = getComputedStyle(control);
                         return `${control.id}: ${style.fontSize} ${style.fontFamily.split(',')[0]}`;
                     }));
-                assert.deepEqual(fonts, ['Label1(0)', 'Label1(1)', 'Text2', 'Command1(0)', 'Text1(0)', 'Picture1']
+                assert.deepEqual(fonts, ['Label1(0)', 'Text1(0)', 'Label1(1)', 'Text2', 'Command1(0)', 'Picture1']
                     .map((id) => `${id}: 16px "Times New Roman"`));
             }));
 
@@ -351,6 +368,35 @@ function suite(engine) {
                 assert.equal(await focusedId(page), 'Text2');
             } finally {
                 await page.removeScriptToEvaluateOnNewDocument(identifier);
+            }
+        });
+
+        // Every rule axe-core knows, in the states a person brings the page to; a violation of any
+        // impact fails, named by its rule and the elements it found. On a screen larger than the
+        // window: where the window fills the view, axe-core takes it, placed over the whole page,
+        // for an open modal dialog, and lets the page pass without a heading or a main landmark.
+        describe('passes the accessibility audit', () => {
+            const states = [
+                ['at start', async () => {}],
+                ['with a listing shown', async (page) => {
+                    await typeCount(page, '3');
+                    await page.click(controls.button);
+                    assert.equal(await valueOf(page, controls.outputBox), listingOfThree);
+                }],
+                ['with the prompt for a count', async (page) => {
+                    await page.click(controls.button);
+                    assert.equal(await valueOf(page, controls.outputBox), prompt);
+                }],
+            ];
+            for (const [state, bringTo] of states) {
+                it(state, () =>
+                    withPage(async (page) => {
+                        await bringTo(page);
+                        const violations = await audit(page);
+                        const found = violations.map(({ id, impact, help, targets }) =>
+                            `${id} (${impact}): ${help}: ${targets.join(', ')}`);
+                        assert.deepEqual(found, [], `axe-core finds ${found.length}:\n${found.join('\n')}`);
+                    }, { width: 800, height: 600 }));
             }
         });
 

@@ -8,6 +8,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -121,13 +122,50 @@ std::string elementId(design::ControlName name)
     return id;
 }
 
-// Tab goes through the controls in the design's order; the browser counts from 1.
-consteval int tabIndex(design::Control control)
+// How the page template writes a control's id.
+constexpr std::string_view idPlaceholder(design::Control control)
 {
-    const auto *at = std::find(design::kTabOrder.begin(), design::kTabOrder.end(), control);
-    if (at == design::kTabOrder.end())
-        throw "a control that takes the focus is missing from the tab order";
-    return static_cast<int>(at - design::kTabOrder.begin()) + 1;
+    switch (control) {
+    case design::Control::Label1Title:
+        return "{{label1TitleId}}";
+    case design::Control::Label1Prompt:
+        return "{{label1PromptId}}";
+    case design::Control::Text2:
+        return "{{text2Id}}";
+    case design::Control::Command1:
+        return "{{command1Id}}";
+    case design::Control::Text1:
+        return "{{text1Id}}";
+    case design::Control::Picture1:
+        return "{{picture1Id}}";
+    }
+    return {};
+}
+
+// Tab goes through a page's controls in the order they are written, and the page writes them
+// in the design's tab order: a template that moves one out of it, or leaves one out, fails the
+// build. A template with none of them (the manifest) has no order to keep. On failure returns
+// false with the reason.
+bool keepsTabOrder(std::string_view pageTemplate, std::string &reason)
+{
+    std::array<std::size_t, design::kTabOrder.size()> at {};
+    for (std::size_t i = 0; i < at.size(); ++i)
+        at[i] = pageTemplate.find("id=\"" + std::string(idPlaceholder(design::kTabOrder[i])) + '"');
+    if (std::all_of(at.begin(), at.end(),
+            [](std::size_t position) { return position == std::string_view::npos; }))
+        return true;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        if (at[i] == std::string_view::npos) {
+            reason = "no control with the id " + std::string(idPlaceholder(design::kTabOrder[i]));
+            return false;
+        }
+        if (i > 0 && at[i] < at[i - 1]) {
+            reason = std::string(idPlaceholder(design::kTabOrder[i])) + " comes before "
+                + std::string(idPlaceholder(design::kTabOrder[i - 1])) + ", against the tab order";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::map<std::string, std::string, std::less<>> designValues()
@@ -163,21 +201,18 @@ std::map<std::string, std::string, std::less<>> designValues()
         {"text2Style",
             cssBox(twips::toPixels(design::kText2))
                 + "; border-width: " + px(twips::toPixels(design::kTextBoxEdgeTwips))},
-        {"text2TabIndex", std::to_string(tabIndex(design::Control::Text2))},
         {"text2MaxLength", std::to_string(listing::kCountTextMaxLength)},
 
         {"command1Id", elementId(design::kCommand1Name)},
         {"command1Style",
             cssBox(twips::toPixels(design::kCommand1))
                 + "; background: " + cssColour(design::kButtonFace)},
-        {"command1TabIndex", std::to_string(tabIndex(design::Control::Command1))},
         {"command1Caption", toUtf8(design::kCommand1Caption)},
 
         {"text1Id", elementId(design::kText1Name)},
         {"text1Style",
             cssBox(twips::toPixels(design::kText1))
                 + "; border-width: " + px(twips::toPixels(design::kTextBoxEdgeTwips))},
-        {"text1TabIndex", std::to_string(tabIndex(design::Control::Text1))},
         {"text1Name", toUtf8(design::kText1AccessibleName)},
         {"taskStatement", withLineFeeds(toUtf8(design::kTaskStatement))},
 
@@ -185,7 +220,6 @@ std::map<std::string, std::string, std::less<>> designValues()
         {"picture1Style",
             cssBox(twips::toPixels(design::kPicture1))
                 + "; border-width: " + px(twips::toPixels(design::kPictureBorderTwips))},
-        {"picture1TabIndex", std::to_string(tabIndex(design::Control::Picture1))},
         {"picture1Name", toUtf8(design::kPicture1AccessibleName)},
         {"picture1Description", toUtf8(design::kPicture1AccessibleDescription)},
         {"diagramFile", toUtf8(design::kDiagramFile)},
@@ -241,7 +275,7 @@ int run(int argc, char *argv[])
     const bool json = templatePath.ends_with(".webmanifest.in");
 
     std::string page;
-    if (!fill(pageTemplate, json, page)) {
+    if (!keepsTabOrder(pageTemplate, page) || !fill(pageTemplate, json, page)) {
         std::fprintf(stderr, "generate-page: %s: %s\n", argv[1], page.c_str());
         return 1;
     }
