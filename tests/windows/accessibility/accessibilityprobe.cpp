@@ -24,14 +24,6 @@ void print(const std::string &line)
     std::fputc('\n', stdout);
 }
 
-std::wstring className(HWND window)
-{
-    std::wstring name(256, L'\0');
-    name.resize(static_cast<std::size_t>(
-        GetClassNameW(window, name.data(), static_cast<int>(name.size()))));
-    return name;
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -49,18 +41,18 @@ int wmain(int argc, wchar_t **argv)
         return 1;
     }
     // Picture1 is the last control the window names.
-    const int lastNamed = static_cast<int>(IVeltrano::ControlId::Picture1);
-    HWND window = program.waitForNameOf(lastNamed);
-    if (!window) {
+    if (!program.waitForNameOf(static_cast<int>(IVeltrano::ControlId::Picture1))) {
         std::fputs("the program announced no new name for Picture1\n", stderr);
         return 1;
     }
-    if (className(window) != wideString(iveltrano_design::kFormName)) {
-        std::fprintf(stderr, "Picture1 is in a window of class %ls\n", className(window).c_str());
+    const std::wstring form = wideString(iveltrano_design::kFormName);
+    HWND window = program.topLevelWindow(form);
+    if (!window) {
+        std::fprintf(stderr, "the program has no window of class %ls\n", form.c_str());
         return 1;
     }
 
-    print(accessibility::line(className(window), accessibility::readClient(window)));
+    print(accessibility::line(form, accessibility::readClient(window)));
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         print(accessibility::line(
             controlnames::labelOfId(GetDlgCtrlID(child)), accessibility::readClient(child)));

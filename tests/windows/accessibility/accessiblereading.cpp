@@ -212,7 +212,7 @@ std::wstring written(const Property &property)
     return text;
 }
 
-std::string utf8(std::wstring_view text)
+std::string utf8(const std::wstring &text)
 {
     if (text.empty())
         return {};

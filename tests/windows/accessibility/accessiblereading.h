@@ -37,6 +37,6 @@ std::string line(std::wstring_view label, const Reading &reading);
 // A property as the line writes it: its text escaped, "(none)", or its failure, "(E_NOTIMPL)".
 std::wstring written(const Property &property);
 
-std::string utf8(std::wstring_view text);
+std::string utf8(const std::wstring &text);
 
 } // namespace accessibility

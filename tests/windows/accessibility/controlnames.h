@@ -4,6 +4,7 @@
 #include "iveltrano.h"
 #include "iveltranodesign.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -43,11 +44,9 @@ inline std::wstring labelOf(iveltrano_design::ControlName name)
 // "#id" for a child window that is none of the design's controls.
 inline std::wstring labelOfId(int id)
 {
-    for (const Control &control : kControls) {
-        if (idOf(control) == id)
-            return labelOf(control.name);
-    }
-    return L"#" + std::to_wstring(id);
+    const auto *found = std::find_if(kControls.begin(), kControls.end(),
+        [id](const Control &control) { return idOf(control) == id; });
+    return found != kControls.end() ? labelOf(found->name) : L"#" + std::to_wstring(id);
 }
 
 } // namespace controlnames

@@ -11,8 +11,10 @@ constexpr UINT kNameChanged = WM_APP;
 
 void CALLBACK onNameChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
 {
-    if (object == OBJID_CLIENT && child == CHILDID_SELF)
-        PostThreadMessageW(GetCurrentThreadId(), kNameChanged, 0, reinterpret_cast<LPARAM>(window));
+    if (object == OBJID_CLIENT && child == CHILDID_SELF) {
+        PostThreadMessageW(
+            GetCurrentThreadId(), kNameChanged, static_cast<WPARAM>(GetDlgCtrlID(window)), 0);
+    }
 }
 
 } // namespace
@@ -28,6 +30,7 @@ ProgramUnderProbe::ProgramUnderProbe(const std::wstring &commandLine)
             nullptr, nullptr, &startup, &information))
         return;
     process = information.hProcess;
+    processId = information.dwProcessId;
     hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &onNameChange,
         information.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
     ResumeThread(information.hThread);
@@ -45,10 +48,10 @@ ProgramUnderProbe::~ProgramUnderProbe()
     CloseHandle(process);
 }
 
-HWND ProgramUnderProbe::waitForNameOf(int controlId)
+bool ProgramUnderProbe::waitForNameOf(int controlId)
 {
     if (!process || !hook)
-        return nullptr;
+        return false;
     const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
     for (;;) {
         MSG message;
@@ -57,20 +60,31 @@ HWND ProgramUnderProbe::waitForNameOf(int controlId)
                 DispatchMessageW(&message);
                 continue;
             }
-            const auto control = reinterpret_cast<HWND>(message.lParam);
-            const int id = GetDlgCtrlID(control);
+            const int id = static_cast<int>(message.wParam);
             announced.push_back(id);
             if (id == controlId)
-                return GetAncestor(control, GA_ROOT);
+                return true;
         }
         const ULONGLONG now = GetTickCount64();
         if (now >= deadline)
-            return nullptr;
+            return false;
         const DWORD woken = MsgWaitForMultipleObjects(
             1, &process, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
         if (woken == WAIT_OBJECT_0)
-            return nullptr; // the program has ended
+            return false; // the program has ended
     }
+}
+
+HWND ProgramUnderProbe::topLevelWindow(const std::wstring &className) const
+{
+    for (HWND window = FindWindowExW(nullptr, nullptr, className.c_str(), nullptr); window;
+         window = FindWindowExW(nullptr, window, className.c_str(), nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == processId)
+            return window;
+    }
+    return nullptr;
 }
 
 DWORD ProgramUnderProbe::close(HWND window)

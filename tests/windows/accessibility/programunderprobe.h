@@ -20,9 +20,12 @@ public:
     bool started() const { return process != nullptr; }
 
     // Waits until the program announces a new name for the client area of the control with
-    // this id, and returns the top-level window that holds it; null if the program ends or
-    // announces nothing of the kind within the probe's patience.
-    HWND waitForNameOf(int controlId);
+    // this id; false if the program ends or announces nothing of the kind within the probe's
+    // patience.
+    bool waitForNameOf(int controlId);
+
+    // The program's top-level window of this class, or null.
+    HWND topLevelWindow(const std::wstring &className) const;
 
     // The controls whose client areas announced a name change so far, by id, in order.
     const std::vector<int> &namesAnnounced() const { return announced; }
@@ -33,6 +36,7 @@ public:
 
 private:
     HANDLE process = nullptr;
+    DWORD processId = 0;
     HWINEVENTHOOK hook = nullptr;
     std::vector<int> announced;
 };
