@@ -11,10 +11,11 @@ windows_build=${2:-build-windows/x86_64}
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 # The picture generator is not in the default build, so clang-tidy has no flags for it.
 mapfile -t analysed < <(printf '%s\n' "${sources[@]}" | grep -E '^(src|tests)/.*\.cpp$' \
-    | grep -v '^src/window/win32/')
-# The Win32 face is compiled by mingw-w64 only: clang-tidy reads it with that build's flags,
-# as clang for the same target with g++'s C++ headers.
-mapfile -t windows_analysed < <(printf '%s\n' "${sources[@]}" | grep -E '^src/window/win32/.*\.cpp$')
+    | grep -vE '^(src/window/win32|tests/windows)/')
+# The Win32 face and the Windows-side test programs are compiled by mingw-w64 only: clang-tidy
+# reads them with that build's flags, as clang for the same target with g++'s C++ headers.
+mapfile -t windows_analysed < <(printf '%s\n' "${sources[@]}" \
+    | grep -E '^(src/window/win32|tests/windows)/.*\.cpp$')
 
 # The web face's C++ is built by Emscripten alone: clang-tidy checks it below against the web
 # build's flags (build-web, or WEB_BUILD_DIR), with Emscripten's target and system headers.

@@ -219,8 +219,12 @@ LRESULT IVeltrano::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DESTROY:
         if (accessibility) {
-            for (HWND named : {Text2, Text1[0], Picture1})
-                accessibility->ClearHwndProps(named, OBJID_CLIENT, CHILDID_SELF, nullptr, 0);
+            // Every property the window gives, by name: an empty list would clear none.
+            const std::array given {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, PROPID_ACC_ROLE};
+            for (HWND named : {Text2, Text1[0], Picture1}) {
+                accessibility->ClearHwndProps(named, OBJID_CLIENT, CHILDID_SELF, given.data(),
+                    static_cast<int>(given.size()));
+            }
         }
         PostQuitMessage(0);
         return 0;
@@ -332,6 +336,12 @@ void IVeltrano::nameForScreenReaders()
     name(Text1[0], PROPID_ACC_NAME, design::kText1AccessibleName);
     name(Picture1, PROPID_ACC_NAME, design::kPicture1AccessibleName);
     name(Picture1, PROPID_ACC_DESCRIPTION, design::kPicture1AccessibleDescription);
+    // An owner-drawn static control shows nothing of its own kind: say that it is a picture.
+    VARIANT graphic;
+    VariantInit(&graphic);
+    V_VT(&graphic) = VT_I4;
+    V_I4(&graphic) = ROLE_SYSTEM_GRAPHIC;
+    accessibility->SetHwndProp(Picture1, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_ROLE, graphic);
     for (HWND named : {Text2, Text1[0], Picture1})
         NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, named, OBJID_CLIENT, CHILDID_SELF);
 }

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The program read by the probe as a screen reader reads it, compared line by line with what the
+# design says it should give under Wine; any difference fails and is shown.
+#   check-accessibility.sh WINE PROBE EXPECTED PROGRAM
+# Runs in the Wine prefix named by WINEPREFIX, on a virtual X display of its own.
+set -euo pipefail
+wine=$1 probe=$2 expected=$3 program=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$wine" "$expected" >"$work/expected"
+"$wine" "$expected" --gaps >"$work/gaps"
+# The probe starts the program itself, by its Windows path.
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+    "$wine" "$probe" "$(winepath -w "$program")" >"$work/read"
+
+echo "What a screen reader reads under Wine:"
+cat "$work/read"
+echo
+echo "What it should read and Wine cannot give:"
+cat "$work/gaps"
+echo
+diff -u --label "expected under Wine" --label "read by the probe" "$work/expected" "$work/read"
+echo "The probe read what was expected."
