@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -83,6 +84,7 @@ private:
     std::optional<AtspiNode> controlAt(QPoint point) const;
     std::optional<AtspiNode> focusedControl() const;
     std::optional<AtspiNode> nextFocusGained();
+    static bool textBecomes(const AtspiNode &node, const QString &text);
 
     AccessibilityBus bus;
     std::unique_ptr<AtspiEvents> focusEvents;
@@ -162,11 +164,14 @@ std::optional<AtspiNode> TestAccessibility::findApplication(qint64 processId) co
     const QDeadlineTimer deadline(kWaitMs);
     do {
         pumpAtspi();
-        AtspiNode root(atspi_get_desktop(0));
-        for (AtspiNode &application : root.children()) {
-            if (application.processId() == processId)
-                return std::move(application);
-        }
+        const AtspiNode root(atspi_get_desktop(0));
+        std::vector<AtspiNode> applications = root.children();
+        const auto found = std::find_if(
+            applications.begin(), applications.end(), [processId](const AtspiNode &application) {
+                return application.processId() == processId;
+            });
+        if (found != applications.end())
+            return std::move(*found);
         QThread::msleep(kPollMs);
     } while (!deadline.hasExpired());
     return std::nullopt;
@@ -179,7 +184,9 @@ std::optional<AtspiNode> TestAccessibility::controlAt(QPoint point) const
     std::optional<AtspiNode> node = frame->at(point);
     while (node) {
         std::optional<AtspiNode> parent = node->parent();
-        if (!parent || parent->isSameAs(*frame))
+        if (!parent)
+            return std::nullopt;
+        if (parent->isSameAs(*frame))
             return node;
         node = std::move(parent);
     }
@@ -188,11 +195,24 @@ std::optional<AtspiNode> TestAccessibility::controlAt(QPoint point) const
 
 std::optional<AtspiNode> TestAccessibility::focusedControl() const
 {
-    for (AtspiNode &control : frame->children()) {
-        if (control.has(ATSPI_STATE_FOCUSED))
-            return std::move(control);
+    std::vector<AtspiNode> controls = frame->children();
+    const auto found = std::find_if(controls.begin(), controls.end(),
+        [](const AtspiNode &control) { return control.has(ATSPI_STATE_FOCUSED); });
+    if (found == controls.end())
+        return std::nullopt;
+    return std::move(*found);
+}
+
+// Whether the object's text is the one given, or becomes it within the waiting time.
+bool TestAccessibility::textBecomes(const AtspiNode &node, const QString &text)
+{
+    const QDeadlineTimer deadline(kWaitMs);
+    while (node.text() != text) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(kPollMs);
     }
-    return std::nullopt;
+    return true;
 }
 
 std::optional<AtspiNode> TestAccessibility::nextFocusGained()
@@ -364,24 +384,23 @@ void TestAccessibility::outputReadAfterClick()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
 
-    QVERIFY(desktop->click(window, kCountBox));
-    if (!typed.isEmpty())
-        QVERIFY(desktop->type(typed));
-    QVERIFY(desktop->click(window, kButton));
-
     const std::optional<AtspiNode> countBox = controlAt(kCountBox);
     const std::optional<AtspiNode> output = controlAt(kOutputBox);
     QVERIFY(countBox && output);
-    // The click is answered once the statement has gone, unless the answer is the statement.
-    const QDeadlineTimer deadline(kWaitMs);
-    std::optional<QString> read = output->text();
-    while (
-        read == expected::kStatement && shown != expected::kStatement && !deadline.hasExpired()) {
-        QThread::msleep(kPollMs);
-        read = output->text();
-    }
-    QCOMPARE(read.value_or(kNoText), shown);
-    QCOMPARE(countBox->text().value_or(kNoText), typed);
+
+    QVERIFY(desktop->click(window, kCountBox));
+    if (!typed.isEmpty())
+        QVERIFY(desktop->type(typed));
+    // With a screen reader listening, Qt holds every key until the accessibility registry has
+    // let it through, but not a click: the click waits until the box holds what was typed, as
+    // a person waits to hear it echoed.
+    QVERIFY(textBecomes(*countBox, typed));
+    QVERIFY(desktop->click(window, kButton));
+
+    // The answer replaces the statement when the click comes through; what it is, the
+    // comparison tells.
+    textBecomes(*output, shown);
+    QCOMPARE(output->text().value_or(kNoText), shown);
 }
 
 void TestAccessibility::closesCleanlyWithBridgeOn()
