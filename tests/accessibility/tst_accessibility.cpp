@@ -101,8 +101,9 @@ void TestAccessibility::initTestCase()
     QString error = bus.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     // The test and every program it starts take part in the bus's session, as the programs of a
-    // desktop and its screen reader do; libatspi asks the session bus for the accessibility
-    // bus. Qt would take a bus named in AT_SPI_BUS_ADDRESS and then never register with it.
+    // desktop and its screen reader do. Without a display libatspi asks the session bus for the
+    // accessibility bus, not the display the test was started from; Qt 6.4 would connect to a
+    // bus named in AT_SPI_BUS_ADDRESS and then never register with it.
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.sessionAddress().toUtf8());
     qunsetenv("AT_SPI_BUS_ADDRESS");
     qunsetenv("DISPLAY");
