@@ -70,6 +70,7 @@ private slots:
     void pictureFramedAtNaturalSize();
     void screenReadersNameEveryPart_data();
     void screenReadersNameEveryPart();
+    void screenReadersMeetAWindow();
     void closingEndsTheProgram();
 
 private:
@@ -419,6 +420,16 @@ void TestIVeltrano::screenReadersNameEveryPart()
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
     QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+void TestIVeltrano::screenReadersMeetAWindow()
+{
+    // A frame named by its caption, as screen readers announce a window, not a bare client area.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(window.get());
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Window);
+    QCOMPARE(accessible->text(QAccessible::Name), expected::kCaption);
+    QCOMPARE(accessible->childCount(), 6);
 }
 
 void TestIVeltrano::closingEndsTheProgram()

@@ -17,6 +17,8 @@ packages=(
     qt6-gtk-platformtheme     # the platform theme GNOME's settings load, for tests
     qt6-wayland               # the program on Wayland, natively
     libwayland-dev pkg-config # our virtual keyboard and mouse for the compositor, for tests
+    at-spi2-core libatspi2.0-dev  # the accessibility bus, and reading it as a screen reader does
+    dbus-daemon dbus-bin      # a session bus of the tests' own, and dbus-send to ask it
     clang-tidy cppcheck       # static analysis, run with the tests
     desktop-file-utils appstream  # validating the launcher and the software-centre entry
     dpkg-dev lintian          # building the Debian package (dpkg-shlibdeps) and checking it

@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "qtdesign.h"
 
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,11 +47,23 @@ QLabel *createLabel(
     return label;
 }
 
+// Qt presents a plain top-level widget to screen readers as a client area (AT-SPI's "filler"),
+// which they do not announce as a window: ours is a frame, named by its caption.
+QAccessibleInterface *accessibleWindow(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView(IVeltrano::staticMetaObject.className())
+        && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 IVeltrano::IVeltrano(QWidget *parent)
     : QWidget(parent, kWindowFlags)
 {
+    // Qt keeps each factory once, however often it is installed.
+    QAccessible::installFactory(accessibleWindow);
     setObjectName(toString(design::kFormName));
     setWindowTitle(toString(design::kCaption));
     setWindowIcon(hamburgerIcon());

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "accessibilitybus.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 10'000;
+const QString kLauncher = QStringLiteral("org.a11y.Bus");
+const QString kLauncherPath = QStringLiteral("/org/a11y/bus");
+
+} // namespace
+
+QProcessEnvironment AccessibilityBus::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Given a display, at-spi-bus-launcher would announce its bus on that display's root window,
+    // where every program and screen reader of the desktop the test runs in would take it.
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    if (!sessionBus.isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus);
+    return env;
+}
+
+QString AccessibilityBus::start()
+{
+    if (!folder.isValid())
+        return QStringLiteral("no temporary folder: ") + folder.errorString();
+    // The launcher puts the accessibility bus's socket in the runtime folder.
+    runtimeDir = folder.filePath(QStringLiteral("run"));
+    if (!QDir().mkdir(runtimeDir)
+        || !QFile::setPermissions(
+            runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return QStringLiteral("no runtime folder");
+
+    QProcess *daemon = children.launch(environment(), QStringLiteral("dbus-daemon"),
+        {QStringLiteral("--session"), QStringLiteral("--nofork"),
+            QStringLiteral("--print-address=1"),
+            QStringLiteral("--address=unix:path=") + runtimeDir + QStringLiteral("/bus")},
+        {});
+    if (!daemon->waitForStarted(kStartTimeoutMs))
+        return QStringLiteral("dbus-daemon did not start: ") + daemon->errorString();
+    QByteArray address;
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!address.contains('\n') && !deadline.hasExpired()) {
+        if (daemon->state() != QProcess::Running)
+            return QStringLiteral("dbus-daemon ended: ")
+                + QString::fromLocal8Bit(daemon->readAllStandardError());
+        daemon->waitForReadyRead(100);
+        address += daemon->readAllStandardOutput();
+    }
+    if (!address.contains('\n'))
+        return QStringLiteral("dbus-daemon named no address");
+    sessionBus = QString::fromUtf8(address.trimmed());
+
+    // The first request starts the launcher, which answers once its bus is up.
+    const auto reply = send({QStringLiteral("--print-reply=literal"), kLauncherPath,
+        kLauncher + QStringLiteral(".GetAddress")});
+    if (!reply || reply->trimmed().isEmpty())
+        return QStringLiteral("at-spi-bus-launcher gave no accessibility bus");
+    accessibilityBus = QString::fromUtf8(reply->trimmed());
+
+    // What Orca sets as it starts.
+    if (!send({QStringLiteral("--print-reply"), kLauncherPath,
+            QStringLiteral("org.freedesktop.DBus.Properties.Set"),
+            QStringLiteral("string:org.a11y.Status"), QStringLiteral("string:ScreenReaderEnabled"),
+            QStringLiteral("variant:boolean:true")}))
+        return QStringLiteral("the screen reader's flag could not be raised");
+    return {};
+}
+
+std::optional<QByteArray> AccessibilityBus::send(const QStringList &arguments) const
+{
+    return ChildProcesses::run(environment(), QStringLiteral("dbus-send"),
+        QStringList {QStringLiteral("--session"), QStringLiteral("--dest=") + kLauncher}
+            + arguments);
+}
