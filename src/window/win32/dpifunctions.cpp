@@ -10,18 +10,23 @@ namespace {
 // Windows 8.1 and later.
 constexpr int kEffectiveDpi = 0;
 
-// The exported function of that name, or null where the DLL has none.
+// The first Windows to have each function, as _WIN32_WINNT numbers it.
+constexpr int kWindows81 = 0x0603;
+constexpr int kWindows10 = 0x0A00; // its update 1607, which that number does not tell apart
+
+// The exported function of that name, or null where the DLL has none. A test build defines
+// CHESS_DPI_FUNCTIONS_UP_TO as a Windows version and finds only what that version has.
 template<typename Function>
-Function lookUp([[maybe_unused]] HMODULE module, [[maybe_unused]] const char *name)
+Function lookUp(HMODULE module, const char *name, [[maybe_unused]] int since)
 {
-#ifdef CHESS_DPI_FUNCTIONS_ABSENT
-    return nullptr;
-#else
+#ifdef CHESS_DPI_FUNCTIONS_UP_TO
+    if (since > CHESS_DPI_FUNCTIONS_UP_TO)
+        return nullptr;
+#endif
     if (!module)
         return nullptr;
     // Function is the type that later Windows SDKs declare for that name.
     return std::bit_cast<Function>(GetProcAddress(module, name));
-#endif
 }
 
 unsigned systemDpi()
@@ -37,15 +42,16 @@ DpiFunctions::DpiFunctions()
 {
     // USER32 is imported, so it is loaded already and stays for the program's lifetime.
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    getDpiForWindow = lookUp<GetDpiForWindowFunction>(user32, "GetDpiForWindow");
+    getDpiForWindow = lookUp<GetDpiForWindowFunction>(user32, "GetDpiForWindow", kWindows10);
     adjustWindowRectExForDpi
-        = lookUp<AdjustWindowRectExForDpiFunction>(user32, "AdjustWindowRectExForDpi");
+        = lookUp<AdjustWindowRectExForDpiFunction>(user32, "AdjustWindowRectExForDpi", kWindows10);
     if (getDpiForWindow)
         return;
     // From the system folder only, never from the program's own; Windows 7, which has no
     // shcore.dll, may also refuse the flag itself: either way there is none.
     shcore.reset(LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-    getDpiForMonitor = lookUp<GetDpiForMonitorFunction>(shcore.get(), "GetDpiForMonitor");
+    getDpiForMonitor
+        = lookUp<GetDpiForMonitorFunction>(shcore.get(), "GetDpiForMonitor", kWindows81);
 }
 
 unsigned DpiFunctions::windowDpi(HWND window) const

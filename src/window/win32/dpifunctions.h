@@ -11,8 +11,8 @@
 // program aware of the system's density is on Windows 7 and 8: at the one density that the
 // system gives every screen, with the frame the system draws at it.
 //
-// Built with CHESS_DPI_FUNCTIONS_ABSENT, the lookup finds nothing on any Windows: the tests run
-// that path under Wine, which has every function.
+// Built with CHESS_DPI_FUNCTIONS_UP_TO, the lookup finds only what that Windows version has,
+// whichever it runs on: the tests run each path under Wine, which has every function.
 class DpiFunctions
 {
 public:
