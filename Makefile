@@ -56,7 +56,6 @@ run: build
 
 test: build build-sanitize windows release check-release
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
-		-DCHESS_WINDOWS_PROGRAM_SYSTEM_DPI=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum-system-dpi.exe \
 		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR))
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
