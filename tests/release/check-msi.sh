@@ -30,6 +30,12 @@ expect "the summary's platform and language" \
     "$(sed -n 's/^Template: //p' <<<"$summary")" "$platform;1026"
 [ -n "$(sed -n 's/^Revision number (UUID): {\(.\+\)}$/\1/p' <<<"$summary")" ] \
     || fail "the summary has no package code"
+# The least Windows Installer the package asks for (the Page Count property, shown as Version):
+# 5.0, Windows 7's own, or earlier, else Windows 7 refuses it; a 64-bit package needs 2.0.
+installer=$(sed -n 's/^Version: \([0-9]\+\) .*/\1/p' <<<"$summary")
+[[ $installer =~ ^[0-9]+$ ]] || fail "the summary names no installer version"
+((installer <= 500)) || fail "it needs Windows Installer $installer, later than Windows 7's 500"
+[ "$arch" = x86 ] || ((installer >= 200)) || fail "a 64-bit package needs installer 200, not $installer"
 
 property=$(table Property)
 expect ProductName "$(cell "$property" ProductName 2)" "$name"
@@ -88,4 +94,5 @@ mapfile -t packed < <(find "$work/files" -type f)
 [ ${#packed[@]} -eq 1 ] && [ "$(basename "${packed[0]}")" = chess-binary-sum.exe ] \
     || fail "the cabinet holds ${packed[*]#"$work/files/"}"
 cmp "${packed[0]}" "$program" || fail "the packed program is not the portable one"
-echo "$(basename "$msi"): $platform, «$name» $version by $publisher, code page 1251"
+echo "$(basename "$msi"): $platform, «$name» $version by $publisher, code page 1251," \
+    "Windows Installer $installer"

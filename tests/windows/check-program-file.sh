@@ -44,6 +44,14 @@ done
 
 wrestool -x --raw --type=24 --name=1 "$exe" > "$work/manifest"
 grep -q 'PerMonitorV2' "$work/manifest" || fail "the manifest asks for no per-monitor density"
+# Windows 8.1 reads "true/pm" as per-monitor; Windows 7 and 8 read it as the system's density.
+grep -q '<dpiAware [^>]*>true/pm</dpiAware>' "$work/manifest" \
+    || fail "the manifest asks Windows 7 to 8.1 for no density awareness"
+# Windows 7, 8, 8.1, and 10 and 11, each by its own id.
+for os in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
+    1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+    grep -q "<supportedOS Id=\"{$os}\"/>" "$work/manifest" || fail "the manifest names no {$os}"
+done
 grep -q 'Microsoft.Windows.Common-Controls' "$work/manifest" \
     || fail "the manifest asks for no common controls version 6"
 

@@ -20,6 +20,16 @@ struct DcDeleter
     void operator()(HDC dc) const noexcept { DeleteDC(dc); }
 };
 
+struct ScreenDcReleaser
+{
+    void operator()(HDC dc) const noexcept { ReleaseDC(nullptr, dc); }
+};
+
+struct LibraryReleaser
+{
+    void operator()(HMODULE module) const noexcept { FreeLibrary(module); }
+};
+
 struct GlobalMemoryDeleter
 {
     void operator()(HGLOBAL memory) const noexcept { GlobalFree(memory); }
@@ -37,6 +47,10 @@ using Font = GdiObject<HFONT>;
 using Brush = GdiObject<HBRUSH>;
 using Bitmap = GdiObject<HBITMAP>;
 using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter>;
+// The whole screen's device context, GetDC(nullptr).
+using ScreenDc = std::unique_ptr<std::remove_pointer_t<HDC>, ScreenDcReleaser>;
+// A DLL the program loaded itself, LoadLibraryEx.
+using Library = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryReleaser>;
 using GlobalMemory = std::unique_ptr<std::remove_pointer_t<HGLOBAL>, GlobalMemoryDeleter>;
 
 template<typename Interface>

@@ -163,7 +163,7 @@ LRESULT IVeltrano::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CREATE:
         createControls();
-        applyDpi(GetDpiForWindow(window));
+        applyDpi(dpiFunctions.windowDpi(window));
         centreOnWorkArea();
         Form_Load();
         PostMessageW(window, kNameForScreenReaders, 0, 0);
@@ -385,7 +385,7 @@ void IVeltrano::centreOnWorkArea()
 {
     const twips::Size client = twips::toDevicePixels(design::kClientSize, static_cast<int>(dpi));
     RECT frame {0, 0, client.width, client.height};
-    AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, dpi);
+    dpiFunctions.adjustWindowRect(frame, kWindowStyle, 0, dpi);
     MONITORINFO monitor {};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);

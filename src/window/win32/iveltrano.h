@@ -2,6 +2,7 @@
 #pragma once
 
 #include "diagram.h"
+#include "dpifunctions.h"
 #include "handles.h"
 
 #include <array>
@@ -58,6 +59,8 @@ private:
     void drawPicture(const DRAWITEMSTRUCT &item);
     HBRUSH colourOfStatic(HWND control, HDC dc) const;
 
+    // Looked up before the window is created: its first messages need them.
+    DpiFunctions dpiFunctions;
     HWND window = nullptr;
     std::array<HWND, 2> Label1 {};
     HWND Text2 = nullptr;
