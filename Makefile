@@ -6,7 +6,7 @@
 #   make bench  start-up, memory, size and click figures against Qt's own floor, and the
 #               Windows program's under Wine against an empty Win32 window
 #   make package  a Debian package in build/deb
-#   make windows  the Windows program, 64- and 32-bit, in build-windows/
+#   make windows  the Windows program, 64- and 32-bit, in build-windows/, and Wine for both
 #   make web    the web page in build-web/site: the core in WebAssembly, the page from the design
 #   make test-web  the core's cases under Node, the page in Chromium, Firefox and WebKit, and
 #               offline in Chromium
@@ -60,12 +60,12 @@ run: build
 
 test: build build-sanitize windows release check-release
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
+		-DCHESS_WINDOWS_PROGRAM_32=$(abspath $(WINDOWS_DIR))/i686/chess-binary-sum.exe \
 		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR))
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
 	ctest --test-dir $(WINDOWS_DIR)/x86_64 --output-on-failure
-	# The 32-bit programs are only read as files: Debian's 32-bit Wine would need i386 packages.
-	ctest --test-dir $(WINDOWS_DIR)/i686 -L package --output-on-failure
+	ctest --test-dir $(WINDOWS_DIR)/i686 --output-on-failure
 	tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
 
 lint: build windows

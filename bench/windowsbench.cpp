@@ -219,7 +219,15 @@ int main(int argc, char *argv[])
     const QString program32 = arguments[2];
     const QString floor = arguments[3];
     const QString clickProbe = arguments[4];
-    const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+    // The 64-bit programs through Wine's 64-bit loader, which Debian keeps out of PATH: where
+    // 32-bit Wine is there too, `wine` starts it first for every program, under emulation on a
+    // kernel without IA-32, and that would be counted in every start.
+    QString wine = QStandardPaths::findExecutable(QStringLiteral("wine64"));
+    if (wine.isEmpty())
+        wine = QStandardPaths::findExecutable(
+            QStringLiteral("wine64"), {QStringLiteral("/usr/lib/wine")});
+    if (wine.isEmpty())
+        wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
     if (wine.isEmpty())
         return failed("no wine");
 

@@ -36,14 +36,15 @@ case "${1:-}" in
     fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and clang's sanitizer runtimes
     bench) packages+=(time binutils libxcb1-dev) ;;  # peak memory, strip, windows mapped
     tools) packages+=(qt6-svg-dev) ;;           # the picture generator writes SVG
-    # The Windows program and its tests: Wine runs it, icoutils read its icon and resources.
-    windows) lean_packages+=(wine wine64) packages+=(icoutils) ;;
+    # The Windows programs and their tests: Wine runs both, the 32-bit one in 32-bit Wine (see
+    # tools/enable-i386.sh); icoutils read their icons and resources.
+    windows) lean_packages+=(wine wine64 wine32:i386) packages+=(icoutils) ;;
     # The release: the Windows Installer packages (wixl builds them, msibuild and msiinfo edit
     # and read them), a stopped clock for building them, the web site's archive; its tests
     # install the packages under Wine and unpack the archive.
     release)
         packages+=(wixl msitools faketime zip unzip)
-        lean_packages+=(wine wine64)
+        lean_packages+=(wine wine64 wine32:i386)
         ;;
 esac
 
@@ -69,6 +70,12 @@ missing_from() {
         [ "$status" = installed ] || echo "$package"
     done
 }
+# 32-bit Wine: the machine must run 32-bit programs before an i386 package is installed, and
+# again after every reboot, which undoes that.
+if printf '%s\n' "${lean_packages[@]}" | grep -q ':i386$'; then
+    "$(dirname "$0")/enable-i386.sh"
+fi
+
 mapfile -t missing < <(missing_from "${packages[@]}")
 mapfile -t missing_lean < <(missing_from "${lean_packages[@]}")
 [ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0

@@ -14,3 +14,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Programs built here run on machines that have no MinGW runtime: link it into each of them.
 # The PE header's time stamp is left at zero, so that a program rebuilt later is the same file.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+
+# The tests run the 32-bit programs under Wine, in a prefix of the build folder's own: `wine`
+# runs them in 32-bit Wine, which a 64-bit prefix holds beside 64-bit Wine (WoW64).
+find_program(CHESS_WINE wine)
+if(CHESS_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        env WINEDEBUG=-all "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" ${CHESS_WINE})
+endif()

@@ -15,9 +15,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # The PE header's time stamp is left at zero, so that a program rebuilt later is the same file.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
-# The tests run the 64-bit programs under Wine, in a prefix of the build folder's own.
-find_program(CHESS_WINE wine)
-if(CHESS_WINE)
+# The tests run the 64-bit programs under Wine's 64-bit loader, in a prefix of the build
+# folder's own. Not through `wine`: where 32-bit Wine is there too, it starts the 32-bit loader
+# first, which hands a 64-bit program on. Debian keeps the 64-bit loader out of PATH.
+find_program(CHESS_WINE64 wine64 PATHS /usr/lib/wine)
+if(CHESS_WINE64)
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        env WINEDEBUG=-all "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" ${CHESS_WINE})
+        env WINEDEBUG=-all "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" ${CHESS_WINE64})
 endif()

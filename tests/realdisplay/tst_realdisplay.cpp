@@ -136,11 +136,12 @@ private slots:
     void closeKeyEndsProgram();
 
 private:
-    bool startProgram(Desktop &session, const QStringList &extraEnvironment = {});
+    QString startProgram(Desktop &session, const QStringList &extraEnvironment = {});
+    QString lastWords() const;
     bool setWineDpi(const Desktop &session, int dpi) const;
     void forgetDisplay() const;
     std::optional<QImage> screenshot(const Desktop &session, QSize size) const;
-    QString diagramMismatch() const;
+    QString diagramMismatch(const Desktop &session, bool dense) const;
     bool type(const QString &text) const { return desktop->type(text); }
     bool keys(const QStringList &keys) const { return desktop->keys(keys); }
     bool clickAt(QPoint point) const { return desktop->click(window, point); }
@@ -162,7 +163,8 @@ void TestRealDisplay::initTestCase()
 {
     programPath = qEnvironmentVariable("CHESS_TEST_PROGRAM", QStringLiteral(CHESS_PROGRAM));
     launcher = qEnvironmentVariable("CHESS_TEST_LAUNCHER");
-    underWine = QFileInfo(launcher).fileName() == QStringLiteral("wine");
+    // wine, or wine64 where a system has the 64-bit loader apart.
+    underWine = QFileInfo(launcher).fileName().startsWith(QStringLiteral("wine"));
     QVERIFY2(
         QFileInfo::exists(programPath), qPrintable(programPath + QStringLiteral(" is missing")));
 
@@ -178,19 +180,36 @@ void TestRealDisplay::initTestCase()
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-bool TestRealDisplay::startProgram(Desktop &session, const QStringList &extraEnvironment)
+// Empty once the program's window is on screen; else why not, and the program is stopped, so
+// that a window that comes late cannot stand in for the next case's.
+QString TestRealDisplay::startProgram(Desktop &session, const QStringList &extraEnvironment)
 {
     program = launcher.isEmpty() ? session.launch(programPath, {}, extraEnvironment)
                                  : session.launch(launcher, {programPath}, extraEnvironment);
-    if (!program->waitForStarted(kWaitMs))
-        return false;
-    window = session.waitForWindow(program->processId());
-    return !window.isEmpty();
+    if (program->waitForStarted(kWaitMs)) {
+        window = session.waitForWindow(program->processId());
+        if (!window.isEmpty())
+            return {};
+    }
+    Desktop::stop(program);
+    return QStringLiteral("no window: ") + lastWords();
+}
+
+// What the program, or Wine or the emulator under it, said before it failed: why it failed.
+QString TestRealDisplay::lastWords() const
+{
+    if (!program)
+        return QStringLiteral("no program started");
+    const QByteArray said = program->readAllStandardOutput() + program->readAllStandardError();
+    return QStringLiteral("ended with %1 (%2)\n%3")
+        .arg(program->exitCode())
+        .arg(program->errorString(), QString::fromLocal8Bit(said.right(4000)));
 }
 
 void TestRealDisplay::init()
 {
-    QVERIFY(startProgram(*desktop));
+    const QString failed = startProgram(*desktop);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     // Wine: IceWM does not activate a new Wine window, and refuses xdotool's request to; the
     // keyboard focus is given to it directly.
     if (underWine)
@@ -352,9 +371,12 @@ void TestRealDisplay::centredWithoutWindowManager()
     forgetDisplay();
     const auto managedAgain = qScopeGuard([this] { forgetDisplay(); });
     X11Desktop bare(kScreenSize, X11Desktop::Manager::None);
+    // The program goes with this session, whichever way the case ends.
+    const auto programGone = qScopeGuard([this] { program = nullptr; });
     const QString error = bare.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY(startProgram(bare));
+    const QString failed = startProgram(bare);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
     const auto client = bare.clientRect(window);
     QVERIFY(client);
@@ -472,7 +494,9 @@ void TestRealDisplay::coloursOnScreen()
     QFETCH(QString, desktopName);
     if (!desktopName.isEmpty()) {
         Desktop::stop(program);
-        QVERIFY(startProgram(*desktop, {QStringLiteral("XDG_CURRENT_DESKTOP=") + desktopName}));
+        const QString failed
+            = startProgram(*desktop, {QStringLiteral("XDG_CURRENT_DESKTOP=") + desktopName});
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     // What the display shows, not what the program believes it painted; at the screen's scale,
@@ -519,12 +543,11 @@ std::optional<QImage> TestRealDisplay::screenshot(const Desktop &session, QSize 
     return std::nullopt;
 }
 
-// Empty when the window shows the diagram as drawn for the session's density, else what it
-// shows. At twice the density the window is twice the size in device pixels and shows the
-// diagram drawn at twice the size, not the small one stretched.
-QString TestRealDisplay::diagramMismatch() const
+// Empty when the window shows the diagram as drawn for the density, else what it shows; the
+// first paint may still be on its way. At twice the density the window is twice the size in
+// device pixels and shows the diagram drawn at twice the size, not the small one stretched.
+QString TestRealDisplay::diagramMismatch(const Desktop &session, bool dense) const
 {
-    const bool dense = desktop->scale() == 2;
     const QImage diagram(dense ? QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram@2x.jpg")
                                : QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram.jpg"),
         "JPG");
@@ -534,7 +557,7 @@ QString TestRealDisplay::diagramMismatch() const
     double shown = 0;
     const QDeadlineTimer deadline(kWaitMs);
     while (shown < 0.99 && !deadline.hasExpired()) {
-        const auto shot = screenshot(*desktop, dense ? kDenseClientSize : kClientSize);
+        const auto shot = screenshot(session, dense ? kDenseClientSize : kClientSize);
         if (!shot)
             return QStringLiteral("the window is not %1 device pixels wide")
                 .arg((dense ? kDenseClientSize : kClientSize).width());
@@ -546,7 +569,7 @@ QString TestRealDisplay::diagramMismatch() const
 
 void TestRealDisplay::pictureAsDrawn()
 {
-    const QString mismatch = diagramMismatch();
+    const QString mismatch = diagramMismatch(*desktop, desktop->scale() == 2);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
@@ -585,7 +608,7 @@ void TestRealDisplay::denseScreen()
         const auto scaleAgain
             = qScopeGuard([this, scale] { compositor->moveToScreenOfScale(window, scale); });
         QVERIFY(compositor->moveToScreenOfScale(window, scale == 1 ? 2 : 1));
-        const QString mismatch = diagramMismatch();
+        const QString mismatch = diagramMismatch(*desktop, desktop->scale() == 2);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         return;
     }
@@ -593,6 +616,7 @@ void TestRealDisplay::denseScreen()
     forgetDisplay();
     const auto managedAgain = qScopeGuard([this] { forgetDisplay(); });
     X11Desktop dense(kDenseScreenSize);
+    const auto programGone = qScopeGuard([this] { program = nullptr; });
     const QString error = dense.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 
@@ -605,14 +629,11 @@ void TestRealDisplay::denseScreen()
         if (underWine)
             setWineDpi(dense, 96);
     });
-    QVERIFY(startProgram(dense, environment));
+    const QString failed = startProgram(dense, environment);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
-    const auto shot = screenshot(dense, kDenseClientSize);
-    QVERIFY2(shot, "the window is not 1122 x 672");
-    QImage diagram(QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram@2x.jpg"), "JPG");
-    QCOMPARE(diagram.size(), kDenseDiagram.size());
-    const double shown = shareShownAsDrawn(*shot, kDenseDiagram.topLeft(), diagram, 8);
-    QVERIFY2(shown >= 0.99, qPrintable(QString::number(shown)));
+    const QString mismatch = diagramMismatch(dense, true);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     Desktop::stop(program);
     program = nullptr;
 }
@@ -623,7 +644,7 @@ void TestRealDisplay::closeKeyEndsProgram()
     QVERIFY(program->waitForFinished(kWaitMs));
     QCOMPARE(program->exitStatus(), QProcess::NormalExit);
     // What the program said on its way out tells why it failed (a sanitizer's report).
-    QVERIFY2(program->exitCode() == 0, program->readAllStandardError().right(4000).constData());
+    QVERIFY2(program->exitCode() == 0, qPrintable(lastWords()));
 }
 
 QTEST_GUILESS_MAIN(TestRealDisplay)

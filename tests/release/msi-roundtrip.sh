@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The 64-bit Windows Installer package as school IT deploys it, under 64-bit Wine in the prefix
-# WINEPREFIX: a silent install, the program it put under Program Files (the portable program,
-# byte for byte), its Start-menu shortcut, its entry in the list of installed programs, the
-# program started from the shortcut showing its window on a virtual display, and a silent
-# uninstall that leaves none of it behind.
-#   msi-roundtrip.sh MSI PROGRAM ICON DESKTOP_ENTRY VERSION PUBLISHER
+# A Windows Installer package as school IT deploys it, under Wine in the prefix WINEPREFIX: a
+# silent install, the program it put under Program Files (the portable program, byte for byte),
+# its Start-menu shortcut, its entry in the list of installed programs, the program started from
+# the shortcut showing its window on a virtual display, and a silent uninstall that leaves none
+# of it behind. ARCH is the package's machine, x64 or x86.
+#   msi-roundtrip.sh MSI ARCH PROGRAM ICON DESKTOP_ENTRY VERSION PUBLISHER
 set -euo pipefail
-msi=$(realpath "$1") program=$2 icon=$3 desktop_entry=$4 version=$5 publisher=$6
+msi=$(realpath "$1") ARCH=$2 program=$3 icon=$4 desktop_entry=$5 version=$6 publisher=$7
 NAME=$(sed -n 's/^Name\[bg\]=//p' "$desktop_entry")
 # shellcheck source=tests/release/wine-msi.sh
 source "$(dirname "$0")/wine-msi.sh"
@@ -25,7 +25,7 @@ cmp "$program_dir/chess-binary-sum.exe" "$program" \
 mapfile -t links < <(shortcuts)
 [ ${#links[@]} -eq 1 ] || fail "not one shortcut «$NAME.lnk»: ${links[*]}"
 # The shortcut leads to the installed program and shows the icon the installer keeps for it.
-grep -aq 'C:\\Program Files\\chess-binary-sum\\chess-binary-sum.exe' "${links[0]}" \
+grep -aqF "$program_path" "${links[0]}" \
     || fail "the shortcut does not lead to the installed program"
 cmp "$icon_dir/ProgramIcon" "$icon" || fail "the installer kept no copy of the program's icon"
 
@@ -40,11 +40,11 @@ done
 # file's name) and then by the caption's name.
 export LINK=${links[0]}
 xvfb-run -a -s '-noreset -nolisten tcp' bash -c '
-    wine start /unix "$LINK"
+    "$WINE" start /unix "$LINK"
     window=$(timeout 30 xdotool search --sync --onlyvisible --classname "^chess-binary-sum\.exe$" \
         | head -n 1) || true
     title=$([ -z "$window" ] || xdotool getwindowname "$window")
-    wine taskkill /im chess-binary-sum.exe >/dev/null 2>&1 || true
+    "$WINE" taskkill /im chess-binary-sum.exe >/dev/null 2>&1 || true
     timeout 30 wineserver --wait || wineserver --kill
     [ -n "$window" ] || { echo "FAIL: the installed program showed no window" >&2; exit 1; }
     [[ $title == *example.org* ]] || { echo "FAIL: its window is called «$title»" >&2; exit 1; }

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# A later version of the 64-bit package replaces this one, under 64-bit Wine in the prefix
-# WINEPREFIX. The later version is built as a release builds it (tools/build-msi.sh), from the
+# A later version of a package replaces this one, under Wine in the prefix WINEPREFIX; ARCH is
+# the package's machine, x64 or x86. The later version is built as a release builds it (tools/build-msi.sh), from the
 # release's .wxs with the next version number and a product code of its own; its upgrade code is
 # this one's. Installed over this version it leaves one program, one shortcut and one entry in
 # the list of installed programs, the later one's; this version then refuses to go over it; and
 # uninstalling the later version leaves nothing.
-#   msi-upgrade.sh MSI WXS PROGRAM ICON DESKTOP_ENTRY VERSION
+#   msi-upgrade.sh MSI ARCH WXS PROGRAM ICON DESKTOP_ENTRY VERSION
 set -euo pipefail
-msi=$(realpath "$1") wxs=$2 program=$3 icon=$4 desktop_entry=$5 version=$6
+msi=$(realpath "$1") ARCH=$2 wxs=$3 program=$4 icon=$5 desktop_entry=$6 version=$7
 NAME=$(sed -n 's/^Name\[bg\]=//p' "$desktop_entry")
 # shellcheck source=tests/release/wine-msi.sh
 source "$(dirname "$0")/wine-msi.sh"
@@ -22,7 +22,7 @@ later_code=$(tr a-f A-F </proc/sys/kernel/random/uuid)
 grep -q "Version=\"$version\"" "$wxs" || fail "$wxs gives no version $version"
 sed -e "s/Version=\"$version\"/Version=\"$later_version\"/" \
     -e "s/<Product Id=\"[^\"]*\"/<Product Id=\"$later_code\"/" "$wxs" >"$work/chess-binary-sum.wxs"
-"$(dirname "$0")/../../tools/build-msi.sh" "$work/chess-binary-sum.wxs" x64 "$program" "$icon" \
+"$(dirname "$0")/../../tools/build-msi.sh" "$work/chess-binary-sum.wxs" "$ARCH" "$program" "$icon" \
     "$NAME" "$work/later.msi"
 code=$(property_of "$msi" ProductCode)
 [ "$(property_of "$work/later.msi" UpgradeCode)" = "$(property_of "$msi" UpgradeCode)" ] \

@@ -3,7 +3,8 @@
 
 namespace {
 
-constexpr int kToolTimeoutMs = 10'000;
+// A tool that has not ended in this time hangs; the longest one waits for a window.
+constexpr int kToolTimeoutMs = 40'000;
 constexpr int kEndTimeoutMs = 3'000;
 
 } // namespace

@@ -1,7 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "x11desktop.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+// A program that has shown nothing in this time shows nothing: far longer than even 32-bit Wine
+// under emulation takes on a busy machine.
+constexpr std::chrono::seconds kWindowWait {30};
+
+} // namespace
 
 QString X11Desktop::start()
 {
@@ -25,12 +35,22 @@ std::optional<QByteArray> X11Desktop::run(
 
 QString X11Desktop::waitForWindow(qint64 processId) const
 {
-    // Waits for the window to be mapped, not for a guessed time.
-    const auto found = session.run(QStringLiteral("timeout"),
-        {QStringLiteral("10"), QStringLiteral("xdotool"), QStringLiteral("search"),
-            QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-            QString::number(processId), QStringLiteral("--name"), QStringLiteral("example\\.org")});
-    return found ? QString::fromLatin1(found->split('\n').value(0)) : QString();
+    // Waits for the window to be mapped, not for a guessed time. xdotool gives up with an X
+    // error when a window it is reading goes away meanwhile, as those of a program that is still
+    // closing do: then it looks again.
+    const QDeadlineTimer deadline {kWindowWait};
+    while (!deadline.hasExpired()) {
+        const auto left = (deadline.remainingTime() + 999) / 1000;
+        const auto found = session.run(QStringLiteral("timeout"),
+            {QString::number(left), QStringLiteral("xdotool"), QStringLiteral("search"),
+                QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                QString::number(processId), QStringLiteral("--name"),
+                QStringLiteral("example\\.org")});
+        if (found && !found->isEmpty())
+            return QString::fromLatin1(found->split('\n').value(0));
+        QThread::msleep(100);
+    }
+    return {};
 }
 
 bool X11Desktop::activate(const QString &window)

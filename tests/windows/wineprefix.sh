@@ -6,8 +6,12 @@ export WINEPREFIX=$2 WINEDEBUG=-all
 case $1 in
     make)
         rm -rf "$WINEPREFIX"
-        # No display: the prefix is made without the window Wine would show meanwhile.
-        env -u DISPLAY wine wineboot --init
+        # No display: the prefix is made without the window Wine would show meanwhile. Made by
+        # the 64-bit loader where it is apart from `wine`, which would start 32-bit Wine first
+        # for nothing; 32-bit Wine's half of the prefix is made all the same.
+        loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
+        [ -x "$loader" ] || loader=wine
+        env -u DISPLAY "$loader" wineboot --init
         wineserver --wait
         ;;
     remove)
