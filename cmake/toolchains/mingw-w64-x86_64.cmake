@@ -18,8 +18,10 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 # The tests run the 64-bit programs under Wine's 64-bit loader, in a prefix of the build
 # folder's own. Not through `wine`: where 32-bit Wine is there too, it starts the 32-bit loader
 # first, which hands a 64-bit program on. Debian keeps the 64-bit loader out of PATH.
+# CHESS_WINE names, as in the 32-bit build, the loader that runs this build's programs.
 find_program(CHESS_WINE64 wine64 PATHS /usr/lib/wine)
 if(CHESS_WINE64)
+    set(CHESS_WINE "${CHESS_WINE64}")
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        env WINEDEBUG=-all "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" ${CHESS_WINE64})
+        env WINEDEBUG=-all "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" ${CHESS_WINE})
 endif()
