@@ -11,8 +11,12 @@ trap 'rm -rf "$work"' EXIT
 "$wine" "$expected" >"$work/expected"
 "$wine" "$expected" --gaps >"$work/gaps"
 # The probe starts the program itself, by its Windows path.
+program_path=$(winepath -w "$program")
+# All that ran with no display: the Wine session it started must end before the probe's, or its
+# desktop process, started without a display, would leave the program none to draw on.
+wineserver --wait
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-    "$wine" "$probe" "$(winepath -w "$program")" >"$work/read"
+    "$wine" "$probe" "$program_path" >"$work/read"
 
 echo "What a screen reader reads under Wine:"
 cat "$work/read"
