@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "accessibilitybus.h"
 
+#include "runtimefolder.h"
+
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -29,14 +29,9 @@ QProcessEnvironment AccessibilityBus::environment() const
 
 QString AccessibilityBus::start()
 {
-    if (!folder.isValid())
-        return QStringLiteral("no temporary folder: ") + folder.errorString();
     // The launcher puts the accessibility bus's socket in the runtime folder.
-    runtimeDir = folder.filePath(QStringLiteral("run"));
-    if (!QDir().mkdir(runtimeDir)
-        || !QFile::setPermissions(
-            runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return QStringLiteral("no runtime folder");
+    if (QString failed = makeRuntimeFolder(folder, runtimeDir); !failed.isEmpty())
+        return failed;
 
     QProcess *daemon = children.launch(environment(), QStringLiteral("dbus-daemon"),
         {QStringLiteral("--session"), QStringLiteral("--nofork"),

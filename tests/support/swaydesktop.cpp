@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "swaydesktop.h"
 
+#include "runtimefolder.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -62,13 +64,8 @@ QProcessEnvironment SwayDesktop::environment() const
 
 QString SwayDesktop::start()
 {
-    if (!folder.isValid())
-        return QStringLiteral("no temporary folder: ") + folder.errorString();
-    runtimeDir = folder.filePath(QStringLiteral("run"));
-    if (!QDir().mkdir(runtimeDir)
-        || !QFile::setPermissions(
-            runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return QStringLiteral("no runtime folder");
+    if (QString failed = makeRuntimeFolder(folder, runtimeDir); !failed.isEmpty())
+        return failed;
 
     const QString configPath = folder.filePath(QStringLiteral("config"));
     QFile config(configPath);
