@@ -12,14 +12,14 @@ root = Path(__file__).resolve().parent.parent
 
 
 def tracked_files():
-    out = subprocess.run(["git", "-C", str(root), "ls-files", "-z"], check=True,
-                         capture_output=True, text=True).stdout
-    return [name for name in out.split("\0") if name]
+    out = subprocess.run(["git", "-C", str(root), "ls-files", "-z", "--cached", "--others",
+                          "--exclude-standard"], check=True, capture_output=True, text=True).stdout
+    return sorted({name for name in out.split("\0") if name and (root / name).exists()})
 
 
 files = tracked_files()
-# A path may name a file or a folder; files added but not yet committed count too, so that a
-# document can be written in the commit that adds what it describes.
+# A path may name a file or a folder; files not yet committed count too, so that a document can
+# be written in the commit that adds what it describes.
 paths = set(files) | {str(Path(name).parent) for name in files}
 for name in list(paths):
     for parent in Path(name).parents:
