@@ -103,8 +103,8 @@ void TestWindowsResource::fixedVersionNumbers()
     QCOMPARE(dword(version, fixed), kFixedFileInfoSignature);
     // The project's version, major and minor in the high double word, build and revision in the
     // low one; the file's version first, then the product's.
-    const quint32 high = (quint32{CHESS_VERSION_MAJOR} << 16) | CHESS_VERSION_MINOR;
-    const quint32 low = (quint32{CHESS_VERSION_PATCH} << 16) | CHESS_VERSION_TWEAK;
+    const quint32 high = (quint32 {CHESS_VERSION_MAJOR} << 16) | CHESS_VERSION_MINOR;
+    const quint32 low = (quint32 {CHESS_VERSION_PATCH} << 16) | CHESS_VERSION_TWEAK;
     QCOMPARE(dword(version, fixed + 8), high);
     QCOMPARE(dword(version, fixed + 12), low);
     QCOMPARE(dword(version, fixed + 16), high);
