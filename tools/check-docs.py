@@ -79,8 +79,10 @@ def report(document, number, what):
 
 
 def check_code(document, number, code):
+    # A shell comment may say "make" in prose; the paths it names are still checked.
+    command = re.sub(r"(?:^|\s)#.*$", "", code)
     # make targets: the words after `make` that are neither options nor variables.
-    for match in re.finditer(r"(?:^|[\s;&|(])make((?:\s+[^\s;&|#`)]+)+)", code):
+    for match in re.finditer(r"(?:^|[\s;&|(])make((?:\s+[^\s;&|#`)]+)+)", command):
         for word in match.group(1).split():
             if word.startswith("-") or "=" in word:
                 continue
@@ -89,7 +91,7 @@ def check_code(document, number, code):
             if word not in targets:
                 report(document, number, f"no make target: {word}")
     # CTest labels: -L and -LE take a regular expression; each alternative must be a label.
-    for match in re.finditer(r"\bctest\b[^`#]*?\s-L(?:E)?\s+('[^']*'|\"[^\"]*\"|\S+)", code):
+    for match in re.finditer(r"\bctest\b[^`#]*?\s-L(?:E)?\s+('[^']*'|\"[^\"]*\"|\S+)", command):
         for label in match.group(1).strip("'\"").split("|"):
             label = label.strip("^$()")
             if label and label not in labels:
