@@ -41,9 +41,7 @@ def make_targets():
 
 def ctest_labels():
     labels = set()
-    for cmake in root.rglob("CMakeLists.txt"):
-        if not str(cmake.relative_to(root)) in files:
-            continue
+    for cmake in (root / name for name in files if Path(name).name == "CMakeLists.txt"):
         for match in re.finditer(r'\bLABELS\s+"([^"]*)"|\bLABELS\s+([A-Za-z0-9_;-]+)',
                                  cmake.read_text()):
             labels.update(filter(None, (match.group(1) or match.group(2)).split(";")))
