@@ -1,18 +1,28 @@
-# Everyday commands. CMake does the building; these add the set-up around it.
-#   make run    install what is missing, build, start the program
-#   make test   install what is missing, build, run every test, again under the sanitizers,
-#               then the static checks
-#   make fuzz   fuzz the reader and the listing for FUZZ_SECONDS (clang and libFuzzer)
-#   make bench  start-up, memory, size and click figures against Qt's own floor, and the
-#               Windows program's under Wine against an empty Win32 window
+# Everyday commands. CMake does the building; these add the set-up around it. Each installs
+# what it needs (tools/install-deps.sh, one package set for each) and what it rests on.
+#   make run      build and start the Qt program
+#   make check    the quick loop: build, then the core's cases, the window's offscreen tests and
+#                 the documents' check, and say how long it took
+#   make test     everything: build, the Windows programs, the web page and the release; every
+#                 test of the Linux build, again under the sanitizers, of both Windows builds and
+#                 of the page in three browsers; the release built again and compared; lint
+#   make check-docs  the documents' check alone: paths, make targets, test labels, links
+#   make lint     clang-format, cppcheck and clang-tidy (after the Linux, Windows and web builds)
+#   make format   clang-format over every source
+#   make fuzz     fuzz the reader and the listing for FUZZ_SECONDS (clang and libFuzzer)
+#   make bench    start-up, memory, size and click figures against Qt's own floor, the Windows
+#                 program's under Wine against an empty Win32 window, and the page's (bench-web)
 #   make package  a Debian package in build/deb
 #   make windows  the Windows program, 64- and 32-bit, in build-windows/, and Wine for both
-#   make web    the web page in build-web/site: the core in WebAssembly, the page from the design
+#   make web      the web page in build-web/site: the core in WebAssembly, the page from the design
 #   make test-web  the core's cases under Node, the page in Chromium, Firefox and WebKit, and
-#               offline in Chromium
+#                 offline in Chromium
 #   make bench-web  the page's size, first paint, readiness and click figures
 #   make release  every file a release publishes, built from scratch into dist/ with SHA256SUMS
 #   make check-release  the release built again in a fresh clone and compared byte for byte
+#   make pictures  the chess diagram and the icons drawn into resources/ again
+#   make deps     install what every command above needs, and build nothing
+#   make clean    remove every build folder and dist/
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -22,19 +32,22 @@ WINDOWS_DIR ?= build-windows
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build build-sanitize run test lint fuzz bench package pictures format \
-	clean windows release check-release
+.PHONY: all deps build build-sanitize run check check-docs test lint fuzz bench package pictures \
+	format clean windows release check-release
 
 all: build
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh test windows web test-web release
 
-build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# With the tests: configuring them looks for every tool they use.
+build:
+	@tools/install-deps.sh check
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-build-sanitize: deps
+build-sanitize:
+	@tools/install-deps.sh check
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCHESS_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
@@ -46,7 +59,7 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 # WINDOWS_TARGETS builds only those targets (the release asks for the program and its
 # installer package); by default everything, the tests included.
 WINDOWS_TARGETS ?=
-windows: deps
+windows:
 	@tools/install-deps.sh windows
 	for arch in x86_64 i686; do \
 		cmake -S . -B $(WINDOWS_DIR)/$$arch -DCMAKE_BUILD_TYPE=MinSizeRel \
@@ -55,10 +68,27 @@ windows: deps
 			$(if $(WINDOWS_TARGETS),--target $(WINDOWS_TARGETS)) || exit 1; \
 	done
 
-run: build
+# Only the program: a folder that has no build yet is configured without the tests, so that
+# running the program needs none of their packages; one that has them keeps them.
+run:
+	@tools/install-deps.sh run
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		$(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
+	cmake --build $(BUILD_DIR) --target chess-binary-sum -j $(JOBS)
 	$(BUILD_DIR)/src/window/qt/chess-binary-sum
 
+# The quick loop: no sanitizers, displays, Wine, browsers or release. The time includes the build.
+check:
+	@start=$$(date +%s); \
+	$(MAKE) --no-print-directory build && \
+	ctest --test-dir $(BUILD_DIR) -L '^(core|widgets|docs)$$' -j $(JOBS) --output-on-failure; \
+	status=$$?; echo "make check: $$(( $$(date +%s) - start )) s"; exit $$status
+
+check-docs:
+	tools/check-docs.py
+
 test: build build-sanitize windows release check-release
+	@tools/install-deps.sh test
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
 		-DCHESS_WINDOWS_PROGRAM_32=$(abspath $(WINDOWS_DIR))/i686/chess-binary-sum.exe \
 		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR))
@@ -69,6 +99,7 @@ test: build build-sanitize windows release check-release
 	tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
 
 lint: build windows
+	@tools/install-deps.sh lint
 	tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
 
 package: build
@@ -77,7 +108,7 @@ package: build
 # Every file a release publishes, the same bytes from any clean checkout of the same commit:
 # built from scratch in build-release/, moved into $(DIST_DIR) once all are there and summed.
 DIST_DIR ?= dist
-release: deps
+release:
 	@tools/install-deps.sh release
 	MAKE=$(MAKE) EMSCRIPTEN_TOOLCHAIN=$(EMSCRIPTEN_TOOLCHAIN) tools/release.sh $(DIST_DIR)
 
@@ -88,11 +119,10 @@ check-release: release
 
 # Draws the chess diagram and the icons into resources/ again.
 pictures:
-	@tools/install-deps.sh tools
+	@tools/install-deps.sh pictures
 	cmake -S . -B build-tools -DCHESS_BUILD_TOOLS=ON
 	cmake --build build-tools --target draw-resources -j $(JOBS)
 	build-tools/tools/draw-resources resources
-	@tools/install-deps.sh windows
 	tools/windows-icon.sh resources
 
 # New inputs go to $(FUZZ_DIR)/corpus; the committed seeds in tests/fuzz/corpus stay as they are.
@@ -118,6 +148,7 @@ bench: windows
 		$(WINDOWS_DIR)/x86_64/bench/win32/click_probe.exe
 
 format:
+	@tools/install-deps.sh lint
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
@@ -132,7 +163,8 @@ WEB_DIR ?= build-web
 EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
 .PHONY: web test-web bench-web
-web: deps
+web:
+	@tools/install-deps.sh web
 	$(EMSCRIPTEN_ENV) cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN)
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
@@ -140,7 +172,7 @@ web: deps
 
 # The page's suite runs in every engine in turn; ENGINES=chromium,firefox,webkit picks some.
 test-web: web
-	@tools/install-deps.sh web
+	@tools/install-deps.sh test-web
 	ctest --test-dir $(WEB_DIR) --output-on-failure
 	cd tests/web && npm ci
 	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/web/page.test.mjs tests/web/offline.test.mjs
@@ -149,7 +181,7 @@ test: test-web
 lint: web
 
 bench-web: web
-	@tools/install-deps.sh web
+	@tools/install-deps.sh test-web
 	cd tests/web && npm ci
 	WEB_DIR=$(WEB_DIR) node bench/web/bench.mjs
 

@@ -1,60 +1,110 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, and nothing when all is there already;
-# with the argument "fuzz", "bench", "tools", "windows", "web" or "release", also what fuzzing,
-# the benchmark, the picture generator, the Windows program, the web page's tests or the release
-# and its tests need. Debian and Ubuntu only; elsewhere it names the packages and stops.
+# Installs what a make command needs, and nothing when all is there already. Each make target
+# names its own set; a set takes in the smaller ones it rests on.
+#   install-deps.sh SET...
+#   install-deps.sh --list SET...    names the packages and installs nothing
+#   run       build and run the Qt program
+#   check     also configure every test and run the core's and the offscreen window's
+#   test      also the tests on real displays, the accessibility bus and the static checks
+#   lint      the static checks alone
+#   windows   the Windows programs, cross-built, and Wine to run them
+#   web       the web page, compiled with Emscripten
+#   test-web  the browsers the page's tests and benchmark drive
+#   release, fuzz, bench, pictures    what those make targets add
+# Debian and Ubuntu only; elsewhere it names the packages and stops.
 set -euo pipefail
 
-packages=(
-    cmake make g++            # the build
-    qt6-base-dev              # Qt 6 Widgets and QtTest, with the xcb and offscreen platforms
-    fonts-liberation2         # the metric twin of Times New Roman, so texts fit their boxes
-    fonts-dejavu-core         # a fallback face with wide coverage
-    xvfb xauth                # a virtual X display for tests and screenshots
-    icewm                     # a light window manager that honours Motif hints, for tests
-    xdotool xclip x11-utils   # real input, the real clipboard, window properties, for tests
-    imagemagick               # screenshots of the real window, for tests
-    qt6-gtk-platformtheme     # the platform theme GNOME's settings load, for tests
-    qt6-wayland               # the program on Wayland, natively
-    libwayland-dev pkg-config # our virtual keyboard and mouse for the compositor, for tests
-    at-spi2-core libatspi2.0-dev  # the accessibility bus, and reading it as a screen reader does
-    dbus-daemon dbus-bin      # a session bus of the tests' own, and dbus-send to ask it
-    clang-tidy cppcheck       # static analysis, run with the tests
-    desktop-file-utils appstream  # validating the launcher and the software-centre entry
-    dpkg-dev lintian          # building the Debian package (dpkg-shlibdeps) and checking it
-    binutils-mingw-w64-x86-64 # windres, to check the Windows resource script
-    doctest-dev               # the core's tests, in plain C++ for every compiler
-    libfast-float-dev         # the exact, locale-free reading of the typed count (header-only)
-)
+packages=()
 # Taken without the packages they merely recommend, which would add hundreds of megabytes.
-lean_packages=(
-    g++-mingw-w64-x86-64 g++-mingw-w64-i686  # the core built for 64- and 32-bit Windows
-    emscripten                # the core built for WebAssembly
-    sway grim wl-clipboard    # a Wayland compositor, its screenshots and clipboard, for tests
-)
-case "${1:-}" in
-    fuzz) packages+=(clang libclang-rt-dev) ;;  # libFuzzer and clang's sanitizer runtimes
-    bench) packages+=(time binutils libxcb1-dev) ;;  # peak memory, strip, windows mapped
-    tools) packages+=(qt6-svg-dev) ;;           # the picture generator writes SVG
+lean_packages=()
+
+add_set() {
+    case "$1" in
+    run)
+        packages+=(
+            cmake make g++            # the build
+            qt6-base-dev              # Qt 6 Widgets and QtTest, with the xcb and offscreen platforms
+            libfast-float-dev         # the exact, locale-free reading of the typed count (header-only)
+            fonts-liberation2         # the metric twin of Times New Roman, so texts fit their boxes
+            fonts-dejavu-core         # a fallback face with wide coverage
+            qt6-wayland               # the program on Wayland, natively
+        )
+        ;;
+    # Configuring the tests looks for all of these, even where only some tests run.
+    check)
+        add_set run
+        packages+=(
+            doctest-dev               # the core's tests, in plain C++ for every compiler
+            python3                   # the documents' check
+            libwayland-dev pkg-config # our virtual keyboard and mouse for the compositor
+            libatspi2.0-dev           # reading the program as a screen reader does
+            desktop-file-utils appstream  # validating the launcher and the software-centre entry
+            dpkg-dev lintian          # building the Debian package (dpkg-shlibdeps) and checking it
+            binutils-mingw-w64-x86-64 # windres, to check the Windows resource script
+        )
+        ;;
+    displays)
+        packages+=(
+            xvfb xauth                # a virtual X display for tests and screenshots
+            icewm                     # a light window manager that honours Motif hints
+            xdotool xclip x11-utils   # real input, the real clipboard, window properties
+            imagemagick               # screenshots of the real window
+            qt6-gtk-platformtheme     # the platform theme GNOME's settings load
+            at-spi2-core              # the accessibility bus
+            dbus-daemon dbus-bin      # a session bus of the tests' own, and dbus-send to ask it
+        )
+        lean_packages+=(sway grim wl-clipboard)  # a Wayland compositor, its screenshots and clipboard
+        ;;
+    lint) packages+=(clang-format clang-tidy cppcheck) ;;
+    test) add_set check; add_set displays; add_set lint ;;
     # The Windows programs and their tests: Wine runs both, the 32-bit one in 32-bit Wine (see
-    # tools/enable-i386.sh); icoutils read their icons and resources.
-    windows) lean_packages+=(wine wine64 wine32:i386) packages+=(icoutils) ;;
+    # tools/enable-i386.sh); icoutils read their icons and resources; the accessibility probe
+    # runs on a virtual display.
+    windows)
+        packages+=(cmake make doctest-dev libfast-float-dev icoutils xvfb xauth)
+        lean_packages+=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386)
+        ;;
+    web)
+        packages+=(cmake make doctest-dev libfast-float-dev)
+        lean_packages+=(emscripten)  # the core built for WebAssembly, with Node to test it
+        ;;
+    # The page's browser tests, in three engines: Debian's Chromium and Firefox, driven from Node
+    # through puppeteer-core (Firefox over WebDriver BiDi), and WebKitGTK's WebDriver, which has
+    # no headless mode and runs on the virtual display with IceWM above. Some sources of Node
+    # bring npm with it; Debian packages it apart.
+    test-web)
+        packages+=(xvfb xauth icewm)
+        lean_packages+=(chromium firefox-esr webkit2gtk-driver)
+        command -v npm >/dev/null 2>&1 || lean_packages+=(npm)
+        ;;
     # The release: the Windows Installer packages (wixl builds them, msibuild and msiinfo edit
     # and read them), a stopped clock for building them, the web site's archive; its tests
     # install the packages under Wine and unpack the archive.
     release)
+        add_set check
         packages+=(wixl msitools faketime zip unzip)
         lean_packages+=(wine wine64 wine32:i386)
         ;;
-esac
-
-# The web page's browser tests, in three engines: Debian's Chromium and Firefox, driven from Node
-# through puppeteer-core (Firefox over WebDriver BiDi), and WebKitGTK's WebDriver, which has no
-# headless mode and runs on the virtual display with IceWM above. Some sources of Node bring npm
-# with it; Debian packages it apart.
-if [ "${1:-}" = web ]; then
-    lean_packages+=(chromium firefox-esr webkit2gtk-driver)
-    command -v npm >/dev/null 2>&1 || lean_packages+=(npm)
+    fuzz) add_set check; packages+=(clang libclang-rt-dev) ;;  # libFuzzer, clang's sanitizers
+    bench)  # peak memory, strip, windows mapped, on a virtual display
+        add_set check; add_set displays; packages+=(time binutils libxcb1-dev)
+        ;;
+    pictures) add_set check; packages+=(qt6-svg-dev icoutils) ;;  # SVG, and the Windows icon
+    *)
+        echo "install-deps.sh: no package set '$1'" >&2
+        exit 2
+        ;;
+    esac
+}
+list=false
+[ "${1:-}" != --list ] || { list=true; shift; }
+[ $# -gt 0 ] || { echo "usage: install-deps.sh [--list] SET..." >&2; exit 2; }
+for set in "$@"; do
+    add_set "$set"
+done
+if $list; then
+    printf '%s\n' "${packages[@]}" "${lean_packages[@]}" | sort -u
+    exit 0
 fi
 
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
@@ -76,8 +126,8 @@ if printf '%s\n' "${lean_packages[@]}" | grep -q ':i386$'; then
     "$(dirname "$0")/enable-i386.sh"
 fi
 
-mapfile -t missing < <(missing_from "${packages[@]}")
-mapfile -t missing_lean < <(missing_from "${lean_packages[@]}")
+mapfile -t missing < <(missing_from "${packages[@]}" | sort -u)
+mapfile -t missing_lean < <(missing_from "${lean_packages[@]}" | sort -u)
 [ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
 
 as_root=()

@@ -15,6 +15,7 @@ expected=(
     share/man/man1/chess-binary-sum.1.gz
     share/doc/chess-binary-sum/copyright
     share/doc/chess-binary-sum/changelog.gz
+    share/doc/chess-binary-sum/README.md
 )
 for size in 16 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")

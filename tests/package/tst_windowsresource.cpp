@@ -101,11 +101,14 @@ void TestWindowsResource::fixedVersionNumbers()
     const qsizetype fixed = version.indexOf(QByteArray::fromHex("bd04effe"));
     QVERIFY(fixed > 0);
     QCOMPARE(dword(version, fixed), kFixedFileInfoSignature);
-    // 1.0.0.0: major and minor in the high word, build and revision in the low one.
-    QCOMPARE(dword(version, fixed + 8), 0x00010000U); // file version, 1.0
-    QCOMPARE(dword(version, fixed + 12), 0x00000000U); // file version, .0.0
-    QCOMPARE(dword(version, fixed + 16), 0x00010000U); // product version, 1.0
-    QCOMPARE(dword(version, fixed + 20), 0x00000000U); // product version, .0.0
+    // The project's version, major and minor in the high double word, build and revision in the
+    // low one; the file's version first, then the product's.
+    const quint32 high = (quint32 {CHESS_VERSION_MAJOR} << 16) | CHESS_VERSION_MINOR;
+    const quint32 low = (quint32 {CHESS_VERSION_PATCH} << 16) | CHESS_VERSION_TWEAK;
+    QCOMPARE(dword(version, fixed + 8), high);
+    QCOMPARE(dword(version, fixed + 12), low);
+    QCOMPARE(dword(version, fixed + 16), high);
+    QCOMPARE(dword(version, fixed + 20), low);
 }
 
 void TestWindowsResource::versionStrings()
@@ -117,7 +120,7 @@ void TestWindowsResource::versionStrings()
         // Key, its terminating NUL and alignment padding, then the value with its NUL.
         const QRegularExpression entry(
             QLatin1StringView(key) + QStringLiteral("\\x{0}+([^\\x{0}]*)\\x{0}"));
-        QCOMPARE(entry.match(text).captured(1), QStringLiteral("1.00"));
+        QCOMPARE(entry.match(text).captured(1), QStringLiteral(CHESS_VERSION_STRING));
     }
 }
 

@@ -12,7 +12,7 @@ import { startXSession } from './xsession.mjs';
 function firstPresent(what, candidates) {
     const path = candidates.find((candidate) => candidate && existsSync(candidate));
     if (!path)
-        throw new Error(`no ${what}: run tools/install-deps.sh web`);
+        throw new Error(`no ${what}: run tools/install-deps.sh test-web`);
     return path;
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Reads a Windows program file back as Windows would load it: its machine type, the DLLs it
 # imports, its version record, icon and manifest, and the pictures it carries.
-#   check-program-file.sh EXE MACHINE OBJDUMP    (MACHINE: x86-64 or i386)
+#   check-program-file.sh EXE MACHINE OBJDUMP VERSION VERSION_STRING
+#   (MACHINE: x86-64 or i386; VERSION as 1.0.0.0, VERSION_STRING as the record's texts show it)
 set -euo pipefail
-exe=$1 machine=$2 objdump=$3
+exe=$1 machine=$2 objdump=$3 version=$4 version_string=$5
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,15 +23,20 @@ for dll in "${imports[@]}"; do
     [[ $dll =~ $system_dlls ]] || fail "imports $dll"
 done
 
-# Version 1.0.0.0 for the file and the product: the fixed record's signature, its structure
-# version, then the two versions, each as its high and low double word.
+# The version for the file and the product: the fixed record's signature, its structure
+# version, then the two versions, each as its high and low double word (major and minor, build
+# and revision), little-endian.
+IFS=. read -r major minor build revision <<<"$version"
+words=$(printf '%04x%04x%04x%04x' "$minor" "$major" "$revision" "$build" \
+    | sed -E 's/(..)(..)/\2\1/g')
 wrestool -x --raw --type=version "$exe" > "$work/version"
-grep -q 'bd04effe00000100000001000000000000000100000000' \
+grep -q "bd04effe00000100$words$words" \
     <<<"$(od -An -tx1 -v "$work/version" | tr -d ' \n')" \
-    || fail "version is not 1.0.0.0"
+    || fail "version is not $version"
 iconv -f UTF-16LE -t UTF-8 "$work/version" | tr -s '\0' '\n' > "$work/strings"
 for key in FileVersion ProductVersion; do
-    [ "$(grep -A1 "$key\$" "$work/strings" | tail -1)" = "1.00" ] || fail "$key is not 1.00"
+    [ "$(grep -A1 "$key\$" "$work/strings" | tail -1)" = "$version_string" ] \
+        || fail "$key is not $version_string"
 done
 
 # The program's icon: the 32-pixel, 256-colour picture first, then the larger renditions.
