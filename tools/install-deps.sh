@@ -45,8 +45,23 @@ case "${1:-}" in
     release)
         packages+=(wixl msitools faketime zip unzip)
         lean_packages+=(wine wine64 wine32:i386)
+        # Signing it: the keys checked (openssl), the sums and the apt repository signed (gpg,
+        # apt-ftparchive); its tests check them as users do (gpgv, apt served by python3).
+        packages+=(openssl gpg gpgv apt-utils python3)
         ;;
 esac
+
+# Authenticode signing with osslsigncode 2.9, from Debian 12's backports: bookworm's own 2.5
+# signs the same file into other bytes, and a signed release is the same bytes only from the
+# same osslsigncode.
+osslsigncode_version=2.9
+backported=()
+if [ "${1:-}" = release ]; then
+    case $(dpkg-query -W -f='${Version}' osslsigncode 2>/dev/null || true) in
+        "$osslsigncode_version"-*) ;;
+        *) backported+=(osslsigncode) ;;
+    esac
+fi
 
 # The web page's browser tests, in three engines: Debian's Chromium and Firefox, driven from Node
 # through puppeteer-core (Firefox over WebDriver BiDi), and WebKitGTK's WebDriver, which has no
@@ -78,7 +93,7 @@ fi
 
 mapfile -t missing < <(missing_from "${packages[@]}")
 mapfile -t missing_lean < <(missing_from "${lean_packages[@]}")
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && [ ${#backported[@]} -eq 0 ] && exit 0
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -89,8 +104,22 @@ if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
 fi
 
-echo "Installing: ${missing[*]} ${missing_lean[*]}"
+echo "Installing: ${missing[*]} ${missing_lean[*]} ${backported[*]}"
 apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+backports=()
+if [ ${#backported[@]} -ne 0 ]; then
+    suite=$("$(dirname "$0")/backports.sh")
+    [ -z "$suite" ] || backports=(-t "$suite")
+fi
 "${apt_get[@]}" update -q
 [ ${#missing[@]} -eq 0 ] || "${apt_get[@]}" install -y -q "${missing[@]}"
 [ ${#missing_lean[@]} -eq 0 ] || "${apt_get[@]}" install -y -q --no-install-recommends "${missing_lean[@]}"
+if [ ${#backported[@]} -ne 0 ]; then
+    "${apt_get[@]}" install -y -q --no-install-recommends "${backports[@]}" "${backported[@]}"
+    installed=$(dpkg-query -W -f='${Version}' osslsigncode)
+    [[ $installed == "$osslsigncode_version"-* ]] || {
+        echo "osslsigncode $installed is installed, not $osslsigncode_version: signed releases" \
+            "would not be the same bytes as everyone else's" >&2
+        exit 1
+    }
+fi
