@@ -2,7 +2,8 @@
 # Makes throwaway keys for signing a release in the tests, never for publishing one, into DIR
 # (made anew; keep it out of the repository: build-keys/ is ignored):
 #   authenticode/   an RSA root, a code-signing leaf issued by it, the chain (leaf first), the
-#                   leaf's key encrypted with the password in password.txt; another root that
+#                   leaf's key encrypted with the password in password.txt, both in one
+#                   PKCS#12 file with the same password (leaf.p12); another root that
 #                   issued nothing here; and what a release must refuse: an expired leaf, one
 #                   not valid yet, an ECDSA one, a key that belongs to no certificate
 #   gnupg/          a keyring (GNUPGHOME) with an ed25519 OpenPGP key; its fingerprint in
@@ -72,6 +73,9 @@ cat leaf.pem root.pem >chain.pem
 # The password file ends in a newline, as an editor leaves it.
 echo "throwaway password" >password.txt
 openssl pkey -in leaf.key -aes-256-cbc -passout file:password.txt -out leaf-encrypted.key
+# The same as one PKCS#12 file, as certificate vendors' tools export it.
+openssl pkcs12 -export -in leaf.pem -inkey leaf.key -certfile root.pem -passout file:password.txt \
+    -out leaf.p12
 
 mkdir bad
 leaf bad/expired leaf.key 20000101000000Z 20010101000000Z
@@ -87,7 +91,7 @@ export GNUPGHOME=$dir/gnupg
 gpg --batch --quiet --faked-system-time "$(date -u -d 2000-01-01 +%s)!" --passphrase '' \
     --quick-generate-key 'chess-binary-sum throwaway release key <release@example.org>' \
     ed25519 sign never 2>/dev/null
-gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }' \
+gpg --batch --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }' \
     >"$dir/gpg-fingerprint.txt"
 gpgconf --kill gpg-agent
 [ -s "$dir/gpg-fingerprint.txt" ] || { echo "make-test-keys.sh: gpg made no key" >&2; exit 1; }
