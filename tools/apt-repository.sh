@@ -12,7 +12,7 @@ set -euo pipefail
 out=$1
 shift
 : "${SOURCE_DATE_EPOCH:?set SOURCE_DATE_EPOCH to the release time}"
-sign=$(dirname "$0")/sign-openpgp.sh
+sign=$(realpath "$(dirname "$0")/sign-openpgp.sh")
 suite=stable component=main
 
 rm -rf "$out"

@@ -19,6 +19,8 @@ dist=$(realpath "$1") keys=$(realpath "$2")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 tools=$(realpath "$(dirname "$0")/../../tools")
 work=$(mktemp -d)
+# apt downloads as its own user, _apt, as on a user's machine: it must reach the sandbox.
+chmod 755 "$work"
 server=
 cleanup() {
     [ -z "$server" ] || kill "$server" 2>/dev/null || true
@@ -71,8 +73,6 @@ APT::Architecture "$architecture";
 APT::Architectures { "$architecture"; };
 DPkg::Options { "--instdir=$root"; "--admindir=$admin"; "--log=$sandbox/dpkg.log";
     "--force-not-root"; "--force-script-chrootless"; "--no-triggers"; };
-DPkg::ConfigurePending "false";
-DPkg::TriggersPending "false";
 Acquire::Languages "none";
 CONF
 export APT_CONFIG=$sandbox/apt.conf
@@ -96,7 +96,7 @@ apt_get install "$package" || fail "apt-get install failed:"$'\n'"$(log)"
 [ -x "$root/usr/bin/$package" ] || fail "no program at $root/usr/bin/$package"
 cmp "$sandbox/var/cache/apt/archives/${package}_${version}_$architecture.deb" "${debs[0]}" \
     || fail "apt fetched another package than the release's"
-echo "apt-get install: $package $version unpacked into the sandbox, the release's package"
+echo "apt-get install: $package $version installed into the sandbox, the release's package"
 
 # The later version: the same files, a later version number, signed into the repository by
 # the same key at a later time.
@@ -113,11 +113,16 @@ apt_get upgrade || fail "apt-get upgrade failed:"$'\n'"$(log)"
 echo "apt-get upgrade: $package $later"
 
 # A changed InRelease: another size for the package index, as a mirror that swapped it would
-# have to write.
+# have to write. apt refuses it and goes on with the lists it had, which it reports as a warning
+# (the exit status stays 0): what shows the refusal is the reason and the lists kept.
+lists=$sandbox/var/lib/apt/lists
+cp "$lists"/*_InRelease "$work/trusted-InRelease"
 sed -i '0,/Packages$/ s/ \([0-9]\+ main\/binary\)/ 1\1/' "$site/apt/dists/stable/InRelease"
-if apt_get update; then fail "apt-get update took a changed InRelease:"$'\n'"$(log)"; fi
-grep -qE 'BADSIG|signatures were invalid' "$work/apt.log" \
-    || fail "the changed InRelease is refused, but not for its signature:"$'\n'"$(log)"
-echo "a changed InRelease: refused ($(grep -m1 -oE 'BADSIG [0-9A-F]+|signatures were invalid' "$work/apt.log"))"
+apt_get update || true
+grep -qE 'BADSIG [0-9A-F]+' "$work/apt.log" \
+    || fail "a changed InRelease is not refused as badly signed:"$'\n'"$(log)"
+cmp -s "$lists"/*_InRelease "$work/trusted-InRelease" \
+    || fail "apt kept the changed InRelease:"$'\n'"$(log)"
+echo "a changed InRelease: refused, $(grep -m1 -oE 'BADSIG [0-9A-F]+' "$work/apt.log"), the lists kept"
 
 [ "$(sha256sum </var/lib/dpkg/status)" = "$host_status" ] || fail "the machine's dpkg database changed"

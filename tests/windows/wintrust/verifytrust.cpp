@@ -5,11 +5,10 @@
 // "signed" when the signature holds, "no signature", "bad digest" when the file was changed
 // after it was signed, or the answer's code. Exit status 0 for "signed" alone.
 #include <windows.h>
-
+// The trust headers need the types windows.h declares before them.
+#include <cstdio>
 #include <softpub.h>
 #include <wintrust.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -41,8 +40,8 @@ public:
 
 private:
     GUID action_ = WINTRUST_ACTION_GENERIC_VERIFY_V2;
-    WINTRUST_FILE_INFO file_{};
-    WINTRUST_DATA data_{};
+    WINTRUST_FILE_INFO file_ {};
+    WINTRUST_DATA data_ {};
     LONG result_ = 0;
 };
 
