@@ -33,12 +33,13 @@ umask 022
 
 # The keys are checked before anything is removed or built: a key that cannot sign stops the
 # release here, and dist/ stays as it was. Their files are named from where make was started.
-for variable in SIGNING_CERT SIGNING_KEY SIGNING_KEY_PASSWORD_FILE; do
+for variable in SIGNING_CERT SIGNING_KEY SIGNING_KEY_PASSWORD_FILE GNUPGHOME; do
     [ -z "${!variable:-}" ] || export "$variable=$(realpath -m "${!variable}")"
 done
 # gpg starts an agent for the keyring; one that was not running before is stopped at the end.
-agent_was_running=$(gpg-connect-agent --no-autostart /bye >/dev/null 2>&1 && echo yes || true)
-stop_agent() { [ -n "$agent_was_running" ] || gpgconf --kill gpg-agent 2>/dev/null || true; }
+agent_was_running=no
+! gpg-connect-agent --no-autostart /bye >/dev/null 2>&1 || agent_was_running=yes
+stop_agent() { [ "$agent_was_running" = yes ] || gpgconf --kill gpg-agent 2>/dev/null || true; }
 trap stop_agent EXIT
 signing=$(tools/check-signing-keys.sh)
 echo "$signing"

@@ -34,7 +34,7 @@ debs=("$dist"/*.deb)
 package=$(dpkg-deb -f "${debs[0]}" Package)
 version=$(dpkg-deb -f "${debs[0]}" Version)
 architecture=$(dpkg-deb -f "${debs[0]}" Architecture)
-[ -z "$(dpkg-deb --ctrl-tarfile "${debs[0]}" | tar -t | grep -E 'inst$|rm$')" ] \
+! dpkg-deb --ctrl-tarfile "${debs[0]}" | tar -t | grep -qE 'inst$|rm$' \
     || fail "the package has maintainer scripts, which this sandbox does not run"
 
 # The site: a copy of the repository, which the test later changes.
