@@ -46,8 +46,9 @@ case "${1:-}" in
         packages+=(wixl msitools faketime zip unzip)
         lean_packages+=(wine wine64 wine32:i386)
         # Signing it: the keys checked (openssl), the sums and the apt repository signed (gpg,
-        # apt-ftparchive); its tests check them as users do (gpgv, apt served by python3).
-        packages+=(openssl gpg gpgv apt-utils python3)
+        # apt-ftparchive); its tests check them as users do (gpgv, apt served by python3, dpkg
+        # unpacking without root under fakeroot).
+        packages+=(openssl gpg gpgv apt-utils python3 fakeroot)
         ;;
 esac
 

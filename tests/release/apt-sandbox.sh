@@ -61,13 +61,20 @@ mkdir -p "$sandbox/etc/apt/sources.list.d" "$sandbox/etc/apt/apt.conf.d" \
     "$sandbox/var/cache/apt/archives/partial" "$sandbox/var/log/apt" \
     "$admin/info" "$admin/updates" "$admin/triggers" "$root"
 cp /var/lib/dpkg/status "$admin/status"
+# dpkg gives the unpacked files to root; where the tests do not run as root, fakeroot lets it.
+dpkg=/usr/bin/dpkg
+if [ "$(id -u)" -ne 0 ]; then
+    dpkg=$sandbox/dpkg
+    printf '#!/bin/sh\nexec fakeroot /usr/bin/dpkg "$@"\n' >"$dpkg"
+    chmod +x "$dpkg"
+fi
 : >"$admin/available"
 host_status=$(sha256sum </var/lib/dpkg/status)
 # APT_CONFIG is read before any other configuration: from it on, apt reads only the sandbox's.
 cat >"$sandbox/apt.conf" <<CONF
 Dir "$sandbox/";
 Dir::State::status "$admin/status";
-Dir::Bin::dpkg "/usr/bin/dpkg";
+Dir::Bin::dpkg "$dpkg";
 Dir::Bin::Methods "/usr/lib/apt/methods/";
 APT::Architecture "$architecture";
 APT::Architectures { "$architecture"; };
