@@ -6,7 +6,8 @@
 #   - neither verifies against another root: the chain is what is checked;
 #   - the package installs the signed program, byte for byte;
 #   - a byte changed in either breaks its signature;
-#   - the program as built, before signing, has no signature.
+#   - the program as built, before signing, has no signature, and is the signed program with
+#     its signature removed, byte for byte: signing added the signature and changed nothing else.
 #   check-signatures.sh PROGRAM MSI UNSIGNED_PROGRAM KEYS
 # KEYS is the folder tools/make-test-keys.sh made.
 set -euo pipefail
@@ -44,3 +45,7 @@ echo "$(basename "$msi") installs the signed program"
 grep -q 'No signature found' "$work/report" \
     || fail "the unsigned program fails for another cause:"$'\n'"$(cat "$work/report")"
 echo "the program as built, unsigned, fails: no signature found"
+osslsigncode remove-signature -in "$program" -out "$work/stripped.exe" >/dev/null
+cmp "$work/stripped.exe" "$unsigned" \
+    || fail "the signed program without its signature is not the program as built"
+echo "the signed program without its signature is the program as built"
