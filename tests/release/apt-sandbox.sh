@@ -8,8 +8,10 @@
 #     and what apt fetched is the release's package, byte for byte;
 #   - a later version, built here from the release's package and published in the repository
 #     signed with the same key, comes with apt upgrade;
-#   - a changed InRelease is refused as badly signed.
-# The sandbox's dpkg database starts as a copy of the machine's, so that the package's
+#   - a changed InRelease is refused as badly signed, and apt keeps the lists it had.
+# A real install, not a download alone: apt resolves the package's dependencies, fetches it,
+# checks it against the sums of the signed index and hands it to dpkg, which is the user's
+# whole path. The sandbox's dpkg database starts as a copy of the machine's, so that the
 # dependencies are met as on a machine that has them; dpkg runs no maintainer scripts (the
 # package has none) and no triggers in it.
 #   apt-sandbox.sh DIST KEYS
