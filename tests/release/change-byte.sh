@@ -7,6 +7,6 @@ set -euo pipefail
 cp "$1" "$2"
 offset=$(($(stat -c %s "$1") / 2))
 byte=$(od -An -tu1 -j "$offset" -N1 "$1" | tr -d ' ')
-printf "\\$(printf '%03o' $((byte ^ 0xff)))" | dd of="$2" bs=1 seek="$offset" conv=notrunc status=none
+printf '%b' "\\$(printf '%03o' $((byte ^ 0xff)))" | dd of="$2" bs=1 seek="$offset" conv=notrunc status=none
 cmp -s "$1" "$2" && { echo "change-byte.sh: $2 is still the same as $1" >&2; exit 1; }
 exit 0
