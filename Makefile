@@ -18,7 +18,9 @@
 #   make test-web  the core's cases under Node, the page in Chromium, Firefox and WebKit, and
 #                 offline in Chromium
 #   make bench-web  the page's size, first paint, readiness and click figures
-#   make release  every file a release publishes, built from scratch into dist/ with SHA256SUMS
+#   make release  every file a release publishes, built from scratch into dist/ with SHA256SUMS;
+#               signed when given SIGNING_CERT, SIGNING_KEY, SIGNING_KEY_PASSWORD_FILE and
+#               GPG_KEY (docs/signing.md)
 #   make check-release  the release built again in a fresh clone and compared byte for byte
 #   make pictures  the chess diagram and the icons drawn into resources/ again
 #   make deps     install what every command above needs, and build nothing
@@ -87,11 +89,11 @@ check:
 check-docs:
 	tools/check-docs.py
 
-test: build build-sanitize windows release check-release
+test: test-keys build build-sanitize windows release check-release
 	@tools/install-deps.sh test
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
 		-DCHESS_WINDOWS_PROGRAM_32=$(abspath $(WINDOWS_DIR))/i686/chess-binary-sum.exe \
-		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR))
+		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR)) -DCHESS_RELEASE_KEYS=$(TEST_KEYS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
 	ctest --test-dir $(WINDOWS_DIR)/x86_64 --output-on-failure
@@ -111,6 +113,19 @@ DIST_DIR ?= dist
 release:
 	@tools/install-deps.sh release
 	MAKE=$(MAKE) EMSCRIPTEN_TOOLCHAIN=$(EMSCRIPTEN_TOOLCHAIN) tools/release.sh $(DIST_DIR)
+
+# make test signs its release, and the clone check-release builds, with throwaway keys that
+# tools/make-test-keys.sh makes anew in $(TEST_KEYS); they never sign anything published.
+TEST_KEYS = $(abspath build-keys)
+.PHONY: test-keys
+test-keys:
+	@tools/install-deps.sh release
+	tools/make-test-keys.sh $(TEST_KEYS)
+test: export SIGNING_CERT = $(TEST_KEYS)/authenticode/chain.pem
+test: export SIGNING_KEY = $(TEST_KEYS)/authenticode/leaf-encrypted.key
+test: export SIGNING_KEY_PASSWORD_FILE = $(TEST_KEYS)/authenticode/password.txt
+test: export GNUPGHOME = $(TEST_KEYS)/gnupg
+test: export GPG_KEY = $(shell cat $(TEST_KEYS)/gpg-fingerprint.txt 2>/dev/null)
 
 # The release built again in a fresh clone of this commit at another path and compared with
 # dist/; with uncommitted changes here, dist/ is not the commit's, so two clones are compared.
@@ -155,7 +170,7 @@ clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) build-tools
 	rm -rf $(WINDOWS_DIR)
 	rm -rf $(WEB_DIR)
-	rm -rf build-release build-release-check $(DIST_DIR)
+	rm -rf build-release build-release-check $(DIST_DIR) $(TEST_KEYS)
 
 # The web page. Emscripten's toolchain file is named directly: emcmake would make Node run the
 # tests with a flag that today's Node refuses.

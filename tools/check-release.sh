@@ -3,13 +3,18 @@
 # it is built: dist/, as `make release` built it here, against the release built again in a
 # fresh clone at a path of another length, cloned under another umask and built in another time
 # zone and locale. Where dist/ is not the commit's own (built with uncommitted changes, from
-# another commit, or missing), the commit is built in two fresh clones instead.
+# another commit, or missing), the commit is built in two fresh clones instead. A signed release
+# is compared with one signed by the same keys: the clones are given the same SIGNING_CERT,
+# SIGNING_KEY, SIGNING_KEY_PASSWORD_FILE, GPG_KEY and GNUPGHOME.
 #   check-release.sh [WORK]    (WORK: where the clones go, build-release-check/ by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 work=$(realpath -m "${1:-build-release-check}")
 commit=$(git rev-parse HEAD)
+for variable in SIGNING_CERT SIGNING_KEY SIGNING_KEY_PASSWORD_FILE GNUPGHOME; do
+    [ -z "${!variable:-}" ] || export "$variable=$(realpath -m "${!variable}")"
+done
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -46,7 +51,7 @@ while read -r file; do
         echo "DIFFERENT: $file" >&2
         different=1
     fi
-done < <( (ls -A "$first/dist" && ls -A "$second/dist") | sort -u)
+done < <(find "$first/dist" "$second/dist" -type f -printf '%P\n' | sort -u)
 if [ $different -ne 0 ]; then
     echo "check-release.sh: the two releases differ; diffoscope shows where" >&2
     exit 1

@@ -46,22 +46,9 @@ fi
 
 qemu_version=$(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null || true)
 if [ -z "$qemu_version" ] || dpkg --compare-versions "$qemu_version" lt "$min_qemu"; then
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
     release_apt=()
-    if [ "$codename" = bookworm ]; then
-        backports=/etc/apt/sources.list.d/$codename-backports.sources
-        if [ ! -e "$backports" ]; then
-            # The archive this machine already takes Debian from, whichever mirror that is.
-            uri=$(apt-get indextargets --format '$(REPO_URI)' "Release: $codename" \
-                'Component: main' 'Target-Of: deb' | head -n 1)
-            [ -n "$uri" ] || { echo "No Debian source for $codename to add backports beside" >&2; exit 1; }
-            echo "Adding $codename-backports from $uri for QEMU $min_qemu"
-            printf '%s\n' 'Types: deb' "URIs: $uri" "Suites: $codename-backports" \
-                'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' \
-                | "${as_root[@]}" tee "$backports" >/dev/null
-        fi
-        release_apt=(-t "$codename-backports")
-    fi
+    suite=$("$(dirname "$0")/backports.sh")
+    [ -z "$suite" ] || release_apt=(-t "$suite")
     "${apt_get[@]}" update -q
     "${apt_get[@]}" install -y -q --no-install-recommends "${release_apt[@]}" qemu-user
     qemu_version=$(dpkg-query -W -f='${Version}' qemu-user)

@@ -17,6 +17,8 @@ set -euo pipefail
 packages=()
 # Taken without the packages they merely recommend, which would add hundreds of megabytes.
 lean_packages=()
+# Taken from Debian 12's backports, at the version pinned below.
+from_backports=()
 
 add_set() {
     case "$1" in
@@ -84,6 +86,11 @@ add_set() {
         add_set check
         packages+=(wixl msitools faketime zip unzip)
         lean_packages+=(wine wine64 wine32:i386)
+        # Signing it: the keys checked (openssl), the sums and the apt repository signed (gpg,
+        # apt-ftparchive); its tests check them as users do (gpgv, apt served by python3, dpkg
+        # unpacking without root under fakeroot).
+        packages+=(openssl gpg gpgv apt-utils python3 fakeroot)
+        from_backports+=(osslsigncode)
         ;;
     fuzz) add_set check; packages+=(clang libclang-rt-dev) ;;  # libFuzzer, clang's sanitizers
     bench)  # peak memory, strip, windows mapped, on a virtual display
@@ -103,8 +110,20 @@ for set in "$@"; do
     add_set "$set"
 done
 if $list; then
-    printf '%s\n' "${packages[@]}" "${lean_packages[@]}" | sort -u
+    printf '%s\n' "${packages[@]}" "${lean_packages[@]}" "${from_backports[@]}" | sort -u
     exit 0
+fi
+
+# Authenticode signing with osslsigncode 2.9, from Debian 12's backports: bookworm's own 2.5
+# signs the same file into other bytes, and a signed release is the same bytes only from the
+# same osslsigncode.
+osslsigncode_version=2.9
+backported=()
+if [ ${#from_backports[@]} -ne 0 ]; then
+    case $(dpkg-query -W -f='${Version}' osslsigncode 2>/dev/null || true) in
+        "$osslsigncode_version"-*) ;;
+        *) backported+=(osslsigncode) ;;
+    esac
 fi
 
 if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
@@ -128,7 +147,7 @@ fi
 
 mapfile -t missing < <(missing_from "${packages[@]}" | sort -u)
 mapfile -t missing_lean < <(missing_from "${lean_packages[@]}" | sort -u)
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && [ ${#backported[@]} -eq 0 ] && exit 0
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -139,8 +158,22 @@ if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
 fi
 
-echo "Installing: ${missing[*]} ${missing_lean[*]}"
+echo "Installing: ${missing[*]} ${missing_lean[*]} ${backported[*]}"
 apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+backports=()
+if [ ${#backported[@]} -ne 0 ]; then
+    suite=$("$(dirname "$0")/backports.sh")
+    [ -z "$suite" ] || backports=(-t "$suite")
+fi
 "${apt_get[@]}" update -q
 [ ${#missing[@]} -eq 0 ] || "${apt_get[@]}" install -y -q "${missing[@]}"
 [ ${#missing_lean[@]} -eq 0 ] || "${apt_get[@]}" install -y -q --no-install-recommends "${missing_lean[@]}"
+if [ ${#backported[@]} -ne 0 ]; then
+    "${apt_get[@]}" install -y -q --no-install-recommends "${backports[@]}" "${backported[@]}"
+    installed=$(dpkg-query -W -f='${Version}' osslsigncode)
+    [[ $installed == "$osslsigncode_version"-* ]] || {
+        echo "osslsigncode $installed is installed, not $osslsigncode_version: signed releases" \
+            "would not be the same bytes as everyone else's" >&2
+        exit 1
+    }
+fi

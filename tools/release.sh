@@ -5,6 +5,11 @@
 #   the Debian package;
 #   the web site as one .zip;
 #   SHA256SUMS over all of them.
+# Given keys (SIGNING_CERT, SIGNING_KEY, SIGNING_KEY_PASSWORD_FILE, GPG_KEY: see docs/signing.md),
+# it signs them in this order: both programs; both installer packages, built again around the
+# signed programs, then signed; SHA256SUMS over the final files, into SHA256SUMS.asc, with the
+# public key beside it (release-key.asc); and the Debian package in a signed apt repository
+# (apt/). Without keys it says in one line that the release is unsigned.
 # Run from the top of a checkout (`make release` does). The same commit gives the same bytes
 # wherever it is checked out and whenever it is built: times come from SOURCE_DATE_EPOCH (the
 # last commit's time unless it is set), names of folders stay out of what is built, and the
@@ -25,6 +30,19 @@ fail() { echo "release.sh: $*" >&2; exit 1; }
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
 umask 022
+
+# The keys are checked before anything is removed or built: a key that cannot sign stops the
+# release here, and dist/ stays as it was. Their files are named from where make was started.
+for variable in SIGNING_CERT SIGNING_KEY SIGNING_KEY_PASSWORD_FILE GNUPGHOME; do
+    [ -z "${!variable:-}" ] || export "$variable=$(realpath -m "${!variable}")"
+done
+# gpg starts an agent for the keyring; one that was not running before is stopped at the end.
+agent_was_running=no
+! gpg-connect-agent --no-autostart /bye >/dev/null 2>&1 || agent_was_running=yes
+stop_agent() { [ "$agent_was_running" = yes ] || gpgconf --kill gpg-agent 2>/dev/null || true; }
+trap stop_agent EXIT
+signing=$(tools/check-signing-keys.sh)
+echo "$signing"
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
     echo "release.sh: WARNING: the checkout has uncommitted changes; this release is not" \
         "what its commit gives" >&2
@@ -59,8 +77,29 @@ debs=("$work"/linux/deb/chess-binary-sum_"$version"_*.deb)
 cp "${debs[0]}" "$stage/"
 cp "$work/windows/x86_64/chess-binary-sum.exe" "$stage/$name-windows-x64.exe"
 cp "$work/windows/i686/chess-binary-sum.exe" "$stage/$name-windows-x86.exe"
+
+# Authenticode: the programs are signed, and each installer package is built again by its
+# build's own msi target around the signed program (CHESS_MSI_PROGRAM), then signed itself.
+if [ -n "${SIGNING_CERT:-}" ]; then
+    # What Windows shows for a signed file: the program's English name, and its home page.
+    description=$(sed -n 's/^Name=//p' resources/desktop/*.desktop)
+    homepage=$(dpkg-deb -f "${debs[0]}" Homepage)
+    [ -n "$description" ] && [ -n "$homepage" ] || fail "no name or home page to sign with"
+    tools/sign-windows.sh "$description" "$homepage" "$stage/$name-windows-x64.exe" \
+        "$stage/$name-windows-x86.exe"
+    for build in x86_64:x64 i686:x86; do
+        cmake -S . -B "$work/windows/${build%:*}" \
+            -DCHESS_MSI_PROGRAM="$PWD/$stage/$name-windows-${build#*:}.exe" >/dev/null
+        rm -f "$work/windows/${build%:*}/$name-windows-${build#*:}.msi"
+        cmake --build "$work/windows/${build%:*}" --target msi
+    done
+fi
 cp "$work/windows/x86_64/$name-windows-x64.msi" "$stage/"
 cp "$work/windows/i686/$name-windows-x86.msi" "$stage/"
+if [ -n "${SIGNING_CERT:-}" ]; then
+    tools/sign-windows.sh "$description" "$homepage" "$stage/$name-windows-x64.msi" \
+        "$stage/$name-windows-x86.msi"
+fi
 
 # The site in one folder named like the archive. A zip keeps each file's local time and mode:
 # both are set here, the list sorted, and no extra fields (owner, exact times) nor folder
@@ -82,9 +121,18 @@ for artifact in "${artifacts[@]}"; do
 done
 mapfile -t listed < <(printf '%s\n' "${artifacts[@]}" | sort)
 (cd "$stage" && sha256sum -- "${listed[@]}") >"$stage/SHA256SUMS"
-chmod 644 "$stage"/*
-touch -d "@$SOURCE_DATE_EPOCH" "$stage"/*
+
+# OpenPGP: the sums signed, the key to check them with, and the apt repository.
+if [ -n "${GPG_KEY:-}" ]; then
+    tools/sign-openpgp.sh detach "$stage/SHA256SUMS" "$stage/SHA256SUMS.asc"
+    tools/sign-openpgp.sh key "$stage/release-key.asc"
+    tools/apt-repository.sh "$stage/apt" "$stage/$(basename "${debs[0]}")"
+fi
+find "$stage" -type d -exec chmod 755 {} +
+find "$stage" -type f -exec chmod 644 {} +
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 mv "$stage" "$dist"
 echo "The release is in $dist:"
 (cd "$dist" && ls -l)
+echo "$signing"
