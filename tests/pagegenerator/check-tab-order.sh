@@ -15,9 +15,9 @@ trap 'rm -rf "$work"' EXIT
 cases=(
     'as it is||'
     'with no controls, as the manifest|/<main /,/<\/main>/d|'
-    'the button before the count box|/^<input id=/{h;d};/^<button id=/G|{{command1Id}} comes before {{text2Id}}'
-    'the output box last|/^<textarea id=/{h;d};/^<\/main>/{x;G}|{{text2Id}} comes before {{text1Id}}'
-    'without the picture|/^<figure id=/d|no control with the id {{picture1Id}}'
+    'the button before the count box|/^<input id=/{h;d};/^<button id=/G|{{Command1(0).id}} comes before {{Text2.id}}'
+    'the output box last|/^<textarea id=/{h;d};/^<\/main>/{x;G}|{{Text2.id}} comes before {{Text1(0).id}}'
+    'without the picture|/^<figure id=/d|no control with the id {{Picture1.id}}'
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r name edit expected <<<"$case"

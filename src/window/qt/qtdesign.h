@@ -35,14 +35,6 @@ inline QString toString(std::u16string_view text)
     return QStringView(text).toString();
 }
 
-// Objects are named as the design names its controls, "Label1(0)" for a group's member.
-inline QString objectName(iveltrano_design::ControlName name)
-{
-    if (name.index == iveltrano_design::kSingle)
-        return toString(name.name);
-    return QStringLiteral("%1(%2)").arg(toString(name.name)).arg(name.index);
-}
-
 // The pictures are compiled in under their file names.
 inline QString resourcePath(std::u16string_view fileName)
 {
