@@ -18,8 +18,7 @@ class Folder
 public:
     explicit Folder(const QString &path)
         : root(path)
-    {
-    }
+    { }
 
     bool save(const QImage &image, std::u16string_view file, const char *format, int quality = -1)
     {

@@ -93,7 +93,6 @@ inline constexpr std::u16string_view kTaskStatement
       u"интервала [1..64] и се въвежда в текстово поле. Получената сума да се представи в "
       u"двоичен вид.\r\n";
 
-
 // One row per control, in creation order: a row left out, or one written twice, fails the
 // check below.
 inline constexpr std::array kControls {
@@ -133,7 +132,7 @@ inline constexpr std::array kControls {
 
 // Whether a table keyed by Control, the design's own or a face's, holds one entry for each
 // control, in creation order.
-template <typename Entry, std::size_t size>
+template<typename Entry, std::size_t size>
 consteval bool oneEntryPerControlInOrder(const std::array<Entry, size> &table)
 {
     if (size != kControlCount)
@@ -146,6 +145,19 @@ consteval bool oneEntryPerControlInOrder(const std::array<Entry, size> &table)
 }
 static_assert(oneEntryPerControlInOrder(kControls),
     "kControls must hold exactly one row for every Control, in the order of the enum");
+
+// The Qt face and the page lay the controls out in pixels at 96 dpi: every row falls on whole
+// ones there, or the design fails to compile (twips::toPixels says why). Faces may then convert
+// a row at run time with twips::toDevicePixels at the standard density and lose nothing.
+consteval bool onWholePixelsAtStandardDpi()
+{
+    for (const ControlRow &row : kControls) {
+        static_cast<void>(twips::toPixels(row.rect));
+        static_cast<void>(twips::toPixels(row.edgeTwips));
+    }
+    return true;
+}
+static_assert(onWholePixelsAtStandardDpi());
 
 constexpr const ControlRow &rowOf(Control control)
 {

@@ -94,7 +94,7 @@ QWidget *createPicture(QWidget *window, const design::ControlRow &row)
 {
     auto *picture = new QLabel(window);
     picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    picture->setLineWidth(twips::toPixels(row.edgeTwips));
+    picture->setLineWidth(twips::toDevicePixels(row.edgeTwips, twips::kStandardDpi));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setFocusPolicy(Qt::StrongFocus);
     return picture;

@@ -31,7 +31,7 @@ protected:
 private:
     void createControls();
     // A control as the widget type it was created as.
-    template <typename Widget>
+    template<typename Widget>
     Widget *control(iveltrano_design::Control which) const
     {
         return qobject_cast<Widget *>(controls[iveltrano_design::indexOf(which)]);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fills a page template with the window's design: every {{name}} becomes a value read from
-// iveltranodesign.h (a control's, under its design name) or a picture's file name, escaped for HTML or for JSON by the template's kind. Run at build time
-// under Node, so the page never carries a design value typed a second time.
+// iveltranodesign.h (a control's, under its design name) or a picture's file name, escaped for HTML
+// or for JSON by the template's kind. Run at build time under Node, so the page never carries a
+// design value typed a second time.
 //   generate-page TEMPLATE OUTPUT
 #include "binarysumlisting.h"
 #include "iveltranodesign.h"
@@ -157,11 +158,12 @@ void addControlValues(const design::ControlRow &row, Values &values)
         values.emplace(name + "." + std::string(key), std::move(value));
     };
     add("id", name);
-    std::string style = cssBox(twips::toPixels(row.rect));
+    // The design keeps every control on whole pixels at 96 dpi.
+    std::string style = cssBox(twips::toDevicePixels(row.rect, twips::kStandardDpi));
     if (row.fill)
         style += "; background: " + cssColour(*row.fill);
     if (row.edgeTwips != 0)
-        style += "; border-width: " + px(twips::toPixels(row.edgeTwips));
+        style += "; border-width: " + px(twips::toDevicePixels(row.edgeTwips, twips::kStandardDpi));
     add("style", style);
     if (!row.text.empty())
         add("text", withLineFeeds(toUtf8(row.text)));

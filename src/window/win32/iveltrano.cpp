@@ -210,8 +210,7 @@ void IVeltrano::createControls()
     for (const system_controls::SystemControl &system : kSystemControls) {
         controls[design::indexOf(system.control)] = CreateWindowExW(system.extendedStyle,
             system.windowClass, L"", system.style, 0, 0, 0, 0, window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(system.control))), instance,
-            nullptr);
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(system.control))), instance, nullptr);
     }
 
     // Tab and Shift+Tab follow the stacking order from the top: put the design's tab order
@@ -248,7 +247,8 @@ void IVeltrano::ListBinarySum()
 {
     const std::wstring count = windowText(control(design::Control::Text2));
     // Replacing the whole text puts the caret, and so the view, at the first line.
-    SetWindowTextW(control(design::Control::Text1), wideString(listing::binarySumListing(utf16(count))).c_str());
+    SetWindowTextW(control(design::Control::Text1),
+        wideString(listing::binarySumListing(utf16(count))).c_str());
 }
 
 void IVeltrano::nameForScreenReaders()
@@ -283,7 +283,8 @@ void IVeltrano::nameForScreenReaders()
         control(design::Control::Picture1), OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_ROLE, graphic);
     for (const design::ControlRow &row : design::kControls) {
         if (isNamedForScreenReaders(row))
-            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control(row.control), OBJID_CLIENT, CHILDID_SELF);
+            NotifyWinEvent(
+                EVENT_OBJECT_NAMECHANGE, control(row.control), OBJID_CLIENT, CHILDID_SELF);
     }
 }
 

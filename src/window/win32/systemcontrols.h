@@ -25,8 +25,8 @@ inline constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 inline constexpr std::array kSystemControls {
     SystemControl {iveltrano_design::Control::Label1Title, IVeltrano::ControlId::Label1, L"STATIC",
         kChild | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0},
-    SystemControl {iveltrano_design::Control::Label1Prompt, IVeltrano::ControlId::Label1,
-        L"STATIC", kChild | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0},
+    SystemControl {iveltrano_design::Control::Label1Prompt, IVeltrano::ControlId::Label1, L"STATIC",
+        kChild | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0},
     SystemControl {iveltrano_design::Control::Text2, IVeltrano::ControlId::Text2, L"EDIT",
         kChild | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE},
     // The system's push button paints its face in the system colour: this one draws itself.
