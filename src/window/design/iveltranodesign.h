@@ -95,40 +95,25 @@ inline constexpr std::u16string_view kTaskStatement
 
 // One row per control, in creation order: a row left out, or one written twice, fails the
 // check below.
-inline constexpr std::array kControls {
-    ControlRow {.control = Control::Label1Title,
-        .name = {u"Label1", 0},
-        .rect = {2400, 0, 4335, 375},
-        .text = u"Информатика - шах, сума в двоичен вид",
-        .fill = kLabelBackground},
-    ControlRow {.control = Control::Label1Prompt,
-        .name = {u"Label1", 1},
-        .rect = {0, 480, 1815, 375},
-        .text = u"Клетка - номер",
-        .fill = kLabelBackground},
-    ControlRow {.control = Control::Text2,
-        .name = {u"Text2"},
-        .rect = {1800, 480, 615, 405},
-        .edgeTwips = kSunkenEdgeTwips,
-        .labelledBy = Control::Label1Prompt},
-    ControlRow {.control = Control::Command1,
-        .name = {u"Command1", 0},
-        .rect = {2520, 480, 1815, 495},
-        .text = u"Въведи",
-        .fill = kButtonFace},
-    ControlRow {.control = Control::Text1,
-        .name = {u"Text1", 0},
-        .rect = {120, 1080, 4335, 3855},
-        .text = kTaskStatement,
-        .edgeTwips = kSunkenEdgeTwips,
+// clang-format off
+inline constexpr std::array<ControlRow, kControlCount> kControls {{
+    {.control = Control::Label1Title, .name = {u"Label1", 0}, .rect = {2400, 0, 4335, 375},
+        .text = u"Информатика - шах, сума в двоичен вид", .fill = kLabelBackground},
+    {.control = Control::Label1Prompt, .name = {u"Label1", 1}, .rect = {0, 480, 1815, 375},
+        .text = u"Клетка - номер", .fill = kLabelBackground},
+    {.control = Control::Text2, .name = {u"Text2"}, .rect = {1800, 480, 615, 405},
+        .edgeTwips = kSunkenEdgeTwips, .labelledBy = Control::Label1Prompt},
+    {.control = Control::Command1, .name = {u"Command1", 0}, .rect = {2520, 480, 1815, 495},
+        .text = u"Въведи", .fill = kButtonFace},
+    {.control = Control::Text1, .name = {u"Text1", 0}, .rect = {120, 1080, 4335, 3855},
+        .text = kTaskStatement, .edgeTwips = kSunkenEdgeTwips,
         .accessibleName = u"Условие и резултат"},
-    ControlRow {.control = Control::Picture1,
-        .name = {u"Picture1"},
-        .rect = {4560, 1080, 3720, 3810},
+    {.control = Control::Picture1, .name = {u"Picture1"}, .rect = {4560, 1080, 3720, 3810},
         .edgeTwips = kSunkenEdgeTwips,
         .accessibleName = u"Шахматна диаграма",
         .accessibleDescription = u"Черният цар е на c8, бяла пешка на c7, белият цар на d6."},
-};
+}};
+// clang-format on
 
 // Whether a table keyed by Control, the design's own or a face's, holds one entry for each
 // control, in creation order.
