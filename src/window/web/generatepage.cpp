@@ -122,25 +122,30 @@ std::string placeholder(design::Control control, std::string_view value)
 }
 
 // Tab goes through a page's controls in the order they are written, and the page writes them
-// in the design's tab order: a template that moves one out of it, or leaves one out, fails the
-// build. A template with none of them (the manifest) has no order to keep. On failure returns
-// false with the reason.
-bool keepsTabOrder(std::string_view pageTemplate, std::string &reason)
+// in the design's tab order: a template that moves one out of it, or leaves out any control of
+// the design, fails the build. A template with none of them (the manifest) has no order to keep.
+// On failure returns false with the reason.
+bool placesEveryControl(std::string_view pageTemplate, std::string &reason)
 {
-    std::array<std::size_t, design::kTabOrder.size()> at {};
-    for (std::size_t i = 0; i < at.size(); ++i)
-        at[i] = pageTemplate.find("id=\"" + placeholder(design::kTabOrder[i], "id") + '"');
-    if (std::all_of(at.begin(), at.end(),
-            [](std::size_t position) { return position == std::string_view::npos; }))
+    const auto at = [pageTemplate](design::Control control) {
+        return pageTemplate.find("id=\"" + placeholder(control, "id") + '"');
+    };
+    if (std::all_of(design::kControls.begin(), design::kControls.end(),
+            [&at](const design::ControlRow &row) {
+                return at(row.control) == std::string_view::npos;
+            }))
         return true;
-    for (std::size_t i = 0; i < at.size(); ++i) {
-        if (at[i] == std::string_view::npos) {
-            reason = "no control with the id " + placeholder(design::kTabOrder[i], "id");
-            return false;
-        }
-        if (i > 0 && at[i] < at[i - 1]) {
+    for (std::size_t i = 0; i < design::kTabOrder.size(); ++i) {
+        if (i > 0 && at(design::kTabOrder[i]) < at(design::kTabOrder[i - 1])
+            && at(design::kTabOrder[i]) != std::string_view::npos) {
             reason = placeholder(design::kTabOrder[i], "id") + " comes before "
                 + placeholder(design::kTabOrder[i - 1], "id") + ", against the tab order";
+            return false;
+        }
+    }
+    for (const design::ControlRow &row : design::kControls) {
+        if (at(row.control) == std::string_view::npos) {
+            reason = "no control with the id " + placeholder(row.control, "id");
             return false;
         }
     }
@@ -245,7 +250,7 @@ int run(int argc, char *argv[])
     const bool json = templatePath.ends_with(".webmanifest.in");
 
     std::string page;
-    if (!keepsTabOrder(pageTemplate, page) || !fill(pageTemplate, json, page)) {
+    if (!placesEveryControl(pageTemplate, page) || !fill(pageTemplate, json, page)) {
         std::fprintf(stderr, "generate-page: %s: %s\n", argv[1], page.c_str());
         return 1;
     }
