@@ -156,10 +156,17 @@ inline std::u16string designName(Control control)
     const ControlName &name = rowOf(control).name;
     std::u16string formatted(name.name);
     if (name.index != ControlName::kSingle) {
-        formatted += u'(';
-        for (const char digit : std::to_string(name.index))
-            formatted += static_cast<char16_t>(digit);
-        formatted += u')';
+        // Written from the right: the closing parenthesis, the digits, the opening one.
+        std::array<char16_t, 16> index {};
+        auto *first = index.end();
+        *--first = u')';
+        int rest = name.index;
+        do {
+            *--first = static_cast<char16_t>(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        *--first = u'(';
+        formatted.append(first, index.end());
     }
     return formatted;
 }
