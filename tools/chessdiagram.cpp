@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "chessdiagram.h"
 
+#include "iveltranodesign.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,7 +10,9 @@
 
 namespace {
 
-constexpr QSize kImageSize {244, 250};
+// The picture fills Picture1's frame, in pixels at 96 dpi.
+constexpr twips::Size kImagePixels = twips::toPixels(iveltrano_design::kDiagramSize);
+constexpr QSize kImageSize {kImagePixels.width, kImagePixels.height};
 constexpr int kSquare = 27;
 constexpr int kBoard = 8 * kSquare;
 constexpr QPoint kBoardTopLeft {

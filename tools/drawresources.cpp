@@ -1,21 +1,49 @@
 // SPDX-License-Identifier: MIT
-// Draws the program's chess diagram and icon into the folder given as the only argument.
+// Draws the program's chess diagram and icon into the folder given as the only argument, under
+// the file names of resources/pictures.txt and at the diagram's size in the design.
 #include "chessdiagram.h"
 #include "hamburgericon.h"
-#include "icofile.h"
+#include "picturefiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
 
 namespace {
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+class Folder
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+public:
+    explicit Folder(const QString &path)
+        : root(path)
+    { }
+
+    bool save(const QImage &image, std::u16string_view file, const char *format, int quality = -1)
+    {
+        const QString path = pathOf(file);
+        return !path.isEmpty() && image.save(path, format, quality);
+    }
+
+    bool write(const QByteArray &bytes, std::u16string_view file)
+    {
+        QFile out(pathOf(file));
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    }
+
+    QString absolutePath() const { return root.absolutePath(); }
+
+private:
+    // The file's path, its folder made; empty if the folder cannot be made.
+    QString pathOf(std::u16string_view file) const
+    {
+        const QString path = root.filePath(QStringView(file).toString());
+        return QFileInfo(path).dir().mkpath(QStringLiteral(".")) ? path : QString();
+    }
+
+    QDir root;
+};
 
 } // namespace
 
@@ -31,26 +59,15 @@ int main(int argc, char *argv[])
         err << "usage: draw-resources OUTPUT_FOLDER\n";
         return 2;
     }
-    const QDir out(args.at(1));
-    if (!out.mkpath(QStringLiteral("icons/scalable"))) {
-        err << "could not make " << out.filePath(QStringLiteral("icons")) << '\n';
-        return 1;
-    }
+    Folder out(args.at(1));
 
-    const QImage icon = hamburger::indexedIcon();
-    bool ok = drawChessDiagram(1).save(out.filePath(QStringLiteral("chess-diagram.jpg")), "JPG", 92)
-        && drawChessDiagram(2).save(out.filePath(QStringLiteral("chess-diagram@2x.jpg")), "JPG", 92)
-        && icon.save(out.filePath(QStringLiteral("hamburger.png")), "PNG")
-        && writeFile(out.filePath(QStringLiteral("hamburger.ico")), encodeIco256(icon))
-        && writeFile(
-            out.filePath(QStringLiteral("icons/scalable/hamburger.svg")), hamburger::svg());
-    // The desktop's icon theme takes these beside the program's own 32-pixel hamburger.png.
-    for (const int size : {16, 48, 64, 128, 256}) {
-        const QString folder = QStringLiteral("icons/%1x%1").arg(size);
-        ok = ok && out.mkpath(folder)
-            && hamburger::icon(size).save(
-                out.filePath(folder + QStringLiteral("/hamburger.png")), "PNG");
-    }
+    bool ok = out.save(drawChessDiagram(1), picture_files::kDiagram, "JPG", 92)
+        && out.save(drawChessDiagram(2), picture_files::kDiagram2x, "JPG", 92)
+        && out.save(hamburger::indexedIcon(), picture_files::kIcon, "PNG")
+        && out.write(hamburger::svg(), picture_files::kIconSvg);
+    // The desktop's icon theme takes these beside the program's own 32-pixel icon.
+    for (const picture_files::IconRendition &rendition : picture_files::kIconRenditions)
+        ok = ok && out.save(hamburger::icon(rendition.size), rendition.file, "PNG");
     if (!ok) {
         err << "could not write the pictures into " << out.absolutePath() << '\n';
         return 1;

@@ -2,7 +2,7 @@
 # The page generator keeps the page's controls in the window's tab order, which the browser
 # follows from their order in the page: it writes the page from the template as it is and from
 # one with no controls at all, and refuses a template that moves one out of that order or
-# leaves one out, naming it.
+# leaves out any of the window's controls, naming it.
 #   check-tab-order.sh GENERATOR.js TEMPLATE
 set -euo pipefail
 generator=$1 template=$2
@@ -15,9 +15,10 @@ trap 'rm -rf "$work"' EXIT
 cases=(
     'as it is||'
     'with no controls, as the manifest|/<main /,/<\/main>/d|'
-    'the button before the count box|/^<input id=/{h;d};/^<button id=/G|{{command1Id}} comes before {{text2Id}}'
-    'the output box last|/^<textarea id=/{h;d};/^<\/main>/{x;G}|{{text2Id}} comes before {{text1Id}}'
-    'without the picture|/^<figure id=/d|no control with the id {{picture1Id}}'
+    'the button before the count box|/^<input id=/{h;d};/^<button id=/G|{{Command1(0).id}} comes before {{Text2.id}}'
+    'the output box last|/^<textarea id=/{h;d};/^<\/main>/{x;G}|{{Text2.id}} comes before {{Text1(0).id}}'
+    'without the picture|/^<figure id=/d|no control with the id {{Picture1.id}}'
+    'without the title, which takes no focus|/^<h1 id=/d|no control with the id {{Label1(0).id}}'
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r name edit expected <<<"$case"

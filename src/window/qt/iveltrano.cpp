@@ -32,20 +32,92 @@ std::u16string_view viewOf(const QString &text)
         reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-QLabel *createLabel(
-    QWidget *parent, design::ControlName name, std::u16string_view text, QRect geometry)
+QWidget *createLabel(QWidget *window, const design::ControlRow &row)
 {
-    auto *label = new QLabel(toString(text), parent);
-    label->setObjectName(qtdesign::objectName(name));
-    label->setGeometry(geometry);
+    auto *label = new QLabel(toString(row.text), window);
     label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, toColor(design::kLabelBackground));
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::ButtonText));
-    label->setPalette(palette);
+    if (row.fill) {
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, toColor(*row.fill));
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::ButtonText));
+        label->setPalette(palette);
+    }
     return label;
 }
+
+QWidget *createCountBox(QWidget *window, const design::ControlRow & /*row*/)
+{
+    auto *box = new QLineEdit(window);
+    box->setAlignment(Qt::AlignCenter);
+    return box;
+}
+
+QWidget *createButton(QWidget *window, const design::ControlRow &row)
+{
+    auto *button = new QPushButton(toString(row.text), window);
+    // The window is a plain QWidget, so no button is its default and Enter in Text2 presses none.
+    button->setAutoDefault(false);
+    // Fusion paints a button as a gradient derived from the palette, not in the face colour
+    // itself; the Windows style fills the face flat with QPalette::Button, as the design means.
+    QStyle *flatFaceStyle = QStyleFactory::create(QStringLiteral("Windows"));
+    if (flatFaceStyle) {
+        // Parented after the button, so that the button is destroyed before its style.
+        flatFaceStyle->setParent(window);
+        button->setStyle(flatFaceStyle);
+    }
+    if (row.fill) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, toColor(*row.fill));
+        button->setPalette(palette);
+    }
+    return button;
+}
+
+QWidget *createOutputBox(QWidget *window, const design::ControlRow &row)
+{
+    auto *box = new QPlainTextEdit(window);
+    box->setReadOnly(true);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setTabChangesFocus(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The sum line is up to 99 ones without a blank: it must break anywhere, not run off.
+    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setPlainText(toString(row.text));
+    return box;
+}
+
+// The diagram is set once the picture has its place: the rendition depends on the density.
+QWidget *createPicture(QWidget *window, const design::ControlRow &row)
+{
+    auto *picture = new QLabel(window);
+    picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picture->setLineWidth(twips::toDevicePixels(row.edgeTwips, twips::kStandardDpi));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setFocusPolicy(Qt::StrongFocus);
+    return picture;
+}
+
+// The widget that shows each control: what Qt alone says of it. Everything the design says is
+// read from the control's row.
+struct QtControl
+{
+    design::Control control;
+    QWidget *(*create)(QWidget *window, const design::ControlRow &row);
+};
+
+constexpr std::array kQtControls {
+    QtControl {design::Control::Label1Title, &createLabel},
+    QtControl {design::Control::Label1Prompt, &createLabel},
+    QtControl {design::Control::Text2, &createCountBox},
+    QtControl {design::Control::Command1, &createButton},
+    QtControl {design::Control::Text1, &createOutputBox},
+    QtControl {design::Control::Picture1, &createPicture},
+};
+static_assert(design::oneEntryPerControlInOrder(kQtControls),
+    "kQtControls must hold exactly one entry for every Control, in the order of the enum");
 
 // Qt presents a plain top-level widget to screen readers as a client area (AT-SPI's "filler"),
 // which they do not announce as a window: ours is a frame, named by its caption.
@@ -88,97 +160,45 @@ IVeltrano::IVeltrano(QWidget *parent)
 void IVeltrano::createControls()
 {
     // Creation order is stacking order: Text2 must lie over the last pixel column of Label1(1).
-    Label1[0] = createLabel(
-        this, design::kLabel1TitleName, design::kLabel1TitleText, toQRect(design::kLabel1Title));
-    Label1[1] = createLabel(
-        this, design::kLabel1PromptName, design::kLabel1PromptText, toQRect(design::kLabel1Prompt));
-
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(qtdesign::objectName(design::kText2Name));
-    // Screen readers name the box by its label.
-    Label1[1]->setBuddy(Text2);
-    Text2->setGeometry(toQRect(design::kText2));
-    Text2->setAlignment(Qt::AlignCenter);
-
-    Command1[0] = new QPushButton(toString(design::kCommand1Caption), this);
-    Command1[0]->setObjectName(qtdesign::objectName(design::kCommand1Name));
-    Command1[0]->setGeometry(toQRect(design::kCommand1));
-    // The window is a plain QWidget, so no button is its default and Enter in Text2 presses none.
-    Command1[0]->setAutoDefault(false);
-    // Fusion paints a button as a gradient derived from the palette, not in the face colour
-    // itself; the Windows style fills the face flat with QPalette::Button, as the design means.
-    QStyle *flatFaceStyle = QStyleFactory::create(QStringLiteral("Windows"));
-    if (flatFaceStyle) {
-        // Parented after the button, so that the button is destroyed before its style.
-        flatFaceStyle->setParent(this);
-        Command1[0]->setStyle(flatFaceStyle);
+    for (const QtControl &face : kQtControls) {
+        const design::ControlRow &row = design::rowOf(face.control);
+        QWidget *widget = face.create(this, row);
+        widget->setObjectName(QString::fromStdU16String(design::designName(row.control)));
+        widget->setGeometry(toQRect(row.rect));
+        if (!row.accessibleName.empty())
+            widget->setAccessibleName(toString(row.accessibleName));
+        if (!row.accessibleDescription.empty())
+            widget->setAccessibleDescription(toString(row.accessibleDescription));
+        controls[design::indexOf(row.control)] = widget;
     }
-    QPalette buttonPalette = Command1[0]->palette();
-    buttonPalette.setColor(QPalette::Button, toColor(design::kButtonFace));
-    Command1[0]->setPalette(buttonPalette);
-    for (std::size_t index = 0; index < Command1.size(); ++index) {
-        connect(Command1[index], &QPushButton::clicked, this,
-            [this, index] { Command1_Click(static_cast<qint16>(index)); });
+    // Screen readers name a box by its label.
+    for (const design::ControlRow &row : design::kControls) {
+        if (row.labelledBy)
+            control<QLabel>(*row.labelledBy)->setBuddy(control<QWidget>(row.control));
     }
 
-    Text1[0] = new QPlainTextEdit(this);
-    Text1[0]->setObjectName(qtdesign::objectName(design::kText1Name));
-    Text1[0]->setAccessibleName(toString(design::kText1AccessibleName));
-    Text1[0]->setGeometry(toQRect(design::kText1));
-    Text1[0]->setReadOnly(true);
-    Text1[0]->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Text1[0]->setTabChangesFocus(true);
-    Text1[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Text1[0]->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // The sum line is up to 99 ones without a blank: it must break anywhere, not run off.
-    Text1[0]->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    Text1[0]->setPlainText(toString(design::kTaskStatement));
-
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(qtdesign::objectName(design::kPicture1Name));
-    Picture1->setAccessibleName(toString(design::kPicture1AccessibleName));
-    Picture1->setAccessibleDescription(toString(design::kPicture1AccessibleDescription));
-    Picture1->setGeometry(toQRect(design::kPicture1));
-    Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Picture1->setLineWidth(twips::toPixels(design::kPictureBorderTwips));
-    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Picture1->setPixmap(chessDiagram(devicePixelRatio()));
-    Picture1->installEventFilter(this);
-    Picture1->setFocusPolicy(Qt::StrongFocus);
+    auto *command1 = control<QPushButton>(design::Control::Command1);
+    connect(command1, &QPushButton::clicked, this, [this] {
+        Command1_Click(static_cast<qint16>(design::rowOf(design::Control::Command1).name.index));
+    });
+    auto *picture1 = control<QLabel>(design::Control::Picture1);
+    picture1->setPixmap(chessDiagram(devicePixelRatio()));
+    picture1->installEventFilter(this);
 
     QWidget *previous = nullptr;
-    for (const design::Control control : design::kTabOrder) {
-        QWidget *next = widgetFor(control);
+    for (const design::Control next : design::kTabOrder) {
+        QWidget *widget = control<QWidget>(next);
         if (previous)
-            setTabOrder(previous, next);
-        previous = next;
+            setTabOrder(previous, widget);
+        previous = widget;
     }
-    widgetFor(design::kTabOrder.front())->setFocus();
-}
-
-QWidget *IVeltrano::widgetFor(iveltrano_design::Control control) const
-{
-    switch (control) {
-    case design::Control::Label1Title:
-        return Label1[0];
-    case design::Control::Label1Prompt:
-        return Label1[1];
-    case design::Control::Text2:
-        return Text2;
-    case design::Control::Command1:
-        return Command1[0];
-    case design::Control::Text1:
-        return Text1[0];
-    case design::Control::Picture1:
-        return Picture1;
-    }
-    return nullptr;
+    control<QWidget>(design::kTabOrder.front())->setFocus();
 }
 
 void IVeltrano::load()
 {
-    Text2->setMaxLength(static_cast<int>(listing::kCountTextMaxLength));
+    control<QLineEdit>(design::Control::Text2)
+        ->setMaxLength(static_cast<int>(listing::kCountTextMaxLength));
 }
 
 void IVeltrano::Command1_Click(qint16 index)
@@ -190,8 +210,9 @@ void IVeltrano::Command1_Click(qint16 index)
 void IVeltrano::ListBinarySum()
 {
     // Replacing the whole text puts the caret, and so the view, at the first line.
-    const QString count = Text2->text();
-    Text1[0]->setPlainText(QString::fromStdU16String(listing::binarySumListing(viewOf(count))));
+    const QString count = control<QLineEdit>(design::Control::Text2)->text();
+    control<QPlainTextEdit>(design::Control::Text1)
+        ->setPlainText(QString::fromStdU16String(listing::binarySumListing(viewOf(count))));
 }
 
 void IVeltrano::centreOnScreen()
@@ -212,10 +233,11 @@ bool IVeltrano::eventFilter(QObject *watched, QEvent *event)
 {
     // A window moved to a screen of another density is painted anew: the diagram drawn for
     // that density takes the place of the other before it would be stretched.
-    if (watched == Picture1 && event->type() == QEvent::Paint) {
-        const qreal wanted = diagramPixelRatio(Picture1->devicePixelRatio());
-        if (Picture1->pixmap().devicePixelRatio() != wanted)
-            Picture1->setPixmap(chessDiagram(wanted));
+    auto *picture1 = control<QLabel>(design::Control::Picture1);
+    if (watched == picture1 && event->type() == QEvent::Paint) {
+        const qreal wanted = diagramPixelRatio(picture1->devicePixelRatio());
+        if (picture1->pixmap().devicePixelRatio() != wanted)
+            picture1->setPixmap(chessDiagram(wanted));
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -6,11 +6,6 @@
 #include <QWidget>
 #include <array>
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
 // The program's one window. It opens with the task statement in Text1(0). A click of
 // Command1(0) reaches ListBinarySum(), which hands the count typed into Text2 to the listing
 // core and replaces the whole text of Text1(0) with the answer. Nothing else runs our code:
@@ -35,17 +30,19 @@ protected:
 
 private:
     void createControls();
-    QWidget *widgetFor(iveltrano_design::Control control) const;
+    // A control as the widget type it was created as.
+    template<typename Widget>
+    Widget *control(iveltrano_design::Control which) const
+    {
+        return qobject_cast<Widget *>(controls[iveltrano_design::indexOf(which)]);
+    }
     void load();
     void ListBinarySum();
     void centreOnScreen();
     void centreByFrameOnceKnown();
 
-    std::array<QLabel *, 2> Label1 {};
-    QLineEdit *Text2 = nullptr;
-    std::array<QPushButton *, 1> Command1 {};
-    std::array<QPlainTextEdit *, 1> Text1 {};
-    QLabel *Picture1 = nullptr;
+    // Every control, by the design's Control; owned by the window as their parent.
+    std::array<QWidget *, iveltrano_design::kControlCount> controls {};
 
     bool centredByFrame = false;
 };

@@ -20,7 +20,7 @@ QImage readImage(std::u16string_view fileName, const char *format)
 
 QIcon hamburgerIcon()
 {
-    return QIcon(QPixmap::fromImage(readImage(iveltrano_design::kIconFile, "png")));
+    return QIcon(QPixmap::fromImage(readImage(picture_files::kIcon, "png")));
 }
 
 qreal diagramPixelRatio(qreal devicePixelRatio)
@@ -31,8 +31,8 @@ qreal diagramPixelRatio(qreal devicePixelRatio)
 QPixmap chessDiagram(qreal devicePixelRatio)
 {
     if (diagramPixelRatio(devicePixelRatio) == 1.0)
-        return QPixmap::fromImage(readImage(iveltrano_design::kDiagramFile, "jpeg"));
-    QPixmap fine = QPixmap::fromImage(readImage(iveltrano_design::kDiagramFile2x, "jpeg"));
+        return QPixmap::fromImage(readImage(picture_files::kDiagram, "jpeg"));
+    QPixmap fine = QPixmap::fromImage(readImage(picture_files::kDiagram2x, "jpeg"));
     fine.setDevicePixelRatio(2.0);
     return fine;
 }

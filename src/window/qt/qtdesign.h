@@ -10,7 +10,7 @@
 #include <QStringView>
 
 // The design's values in Qt's types. Qt scales logical pixels for denser screens itself, so
-// twips become pixels at 96 dots per inch, at compile time.
+// twips become pixels at 96 dots per inch.
 namespace qtdesign {
 
 consteval QSize toQSize(twips::Size size)
@@ -19,9 +19,10 @@ consteval QSize toQSize(twips::Size size)
     return {pixels.width, pixels.height};
 }
 
-consteval QRect toQRect(twips::Rect rect)
+// A control's rectangle, which the design keeps on whole pixels at 96 dpi.
+constexpr QRect toQRect(twips::Rect rect)
 {
-    const twips::Rect pixels = twips::toPixels(rect);
+    const twips::Rect pixels = twips::toDevicePixels(rect, twips::kStandardDpi);
     return {pixels.left, pixels.top, pixels.width, pixels.height};
 }
 
@@ -33,14 +34,6 @@ inline QColor toColor(iveltrano_design::Rgb rgb)
 inline QString toString(std::u16string_view text)
 {
     return QStringView(text).toString();
-}
-
-// Objects are named as the design names its controls, "Label1(0)" for a group's member.
-inline QString objectName(iveltrano_design::ControlName name)
-{
-    if (name.index == iveltrano_design::kSingle)
-        return toString(name.name);
-    return QStringLiteral("%1(%2)").arg(toString(name.name)).arg(name.index);
 }
 
 // The pictures are compiled in under their file names.

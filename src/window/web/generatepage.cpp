@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fills a page template with the window's design: every {{name}} becomes a value read from
-// iveltranodesign.h, escaped for HTML or for JSON by the template's kind. Run at build time
-// under Node, so the page never carries a design value typed a second time.
+// iveltranodesign.h (a control's, under its design name) or a picture's file name, escaped for HTML
+// or for JSON by the template's kind. Run at build time under Node, so the page never carries a
+// design value typed a second time.
 //   generate-page TEMPLATE OUTPUT
 #include "binarysumlisting.h"
 #include "iveltranodesign.h"
@@ -114,63 +115,72 @@ std::string hexColour(design::Rgb rgb)
     return hex;
 }
 
-std::string elementId(design::ControlName name)
+// How the page template writes a control's value: {{Text2.id}}, {{Label1(0).text}}.
+std::string placeholder(design::Control control, std::string_view value)
 {
-    std::string id = toUtf8(name.name);
-    if (name.index != design::kSingle)
-        id += "(" + std::to_string(name.index) + ")";
-    return id;
-}
-
-// How the page template writes a control's id.
-constexpr std::string_view idPlaceholder(design::Control control)
-{
-    switch (control) {
-    case design::Control::Label1Title:
-        return "{{label1TitleId}}";
-    case design::Control::Label1Prompt:
-        return "{{label1PromptId}}";
-    case design::Control::Text2:
-        return "{{text2Id}}";
-    case design::Control::Command1:
-        return "{{command1Id}}";
-    case design::Control::Text1:
-        return "{{text1Id}}";
-    case design::Control::Picture1:
-        return "{{picture1Id}}";
-    }
-    return {};
+    return "{{" + toUtf8(design::designName(control)) + "." + std::string(value) + "}}";
 }
 
 // Tab goes through a page's controls in the order they are written, and the page writes them
-// in the design's tab order: a template that moves one out of it, or leaves one out, fails the
-// build. A template with none of them (the manifest) has no order to keep. On failure returns
-// false with the reason.
-bool keepsTabOrder(std::string_view pageTemplate, std::string &reason)
+// in the design's tab order: a template that moves one out of it, or leaves out any control of
+// the design, fails the build. A template with none of them (the manifest) has no order to keep.
+// On failure returns false with the reason.
+bool placesEveryControl(std::string_view pageTemplate, std::string &reason)
 {
-    std::array<std::size_t, design::kTabOrder.size()> at {};
-    for (std::size_t i = 0; i < at.size(); ++i)
-        at[i] = pageTemplate.find("id=\"" + std::string(idPlaceholder(design::kTabOrder[i])) + '"');
-    if (std::all_of(at.begin(), at.end(),
-            [](std::size_t position) { return position == std::string_view::npos; }))
+    const auto at = [pageTemplate](design::Control control) {
+        return pageTemplate.find("id=\"" + placeholder(control, "id") + '"');
+    };
+    if (std::all_of(design::kControls.begin(), design::kControls.end(),
+            [&at](const design::ControlRow &row) {
+                return at(row.control) == std::string_view::npos;
+            }))
         return true;
-    for (std::size_t i = 0; i < at.size(); ++i) {
-        if (at[i] == std::string_view::npos) {
-            reason = "no control with the id " + std::string(idPlaceholder(design::kTabOrder[i]));
+    for (std::size_t i = 0; i < design::kTabOrder.size(); ++i) {
+        if (i > 0 && at(design::kTabOrder[i]) < at(design::kTabOrder[i - 1])
+            && at(design::kTabOrder[i]) != std::string_view::npos) {
+            reason = placeholder(design::kTabOrder[i], "id") + " comes before "
+                + placeholder(design::kTabOrder[i - 1], "id") + ", against the tab order";
             return false;
         }
-        if (i > 0 && at[i] < at[i - 1]) {
-            reason = std::string(idPlaceholder(design::kTabOrder[i])) + " comes before "
-                + std::string(idPlaceholder(design::kTabOrder[i - 1])) + ", against the tab order";
+    }
+    for (const design::ControlRow &row : design::kControls) {
+        if (at(row.control) == std::string_view::npos) {
+            reason = "no control with the id " + placeholder(row.control, "id");
             return false;
         }
     }
     return true;
 }
 
-std::map<std::string, std::string, std::less<>> designValues()
+using Values = std::map<std::string, std::string, std::less<>>;
+
+// A control's values under its design name: {{Text1(0).id}} and so on. A value the design does
+// not give the control is left out, so that a template asking for it fails the build.
+void addControlValues(const design::ControlRow &row, Values &values)
 {
-    return {
+    const std::string name = toUtf8(design::designName(row.control));
+    const auto add = [&](std::string_view key, std::string value) {
+        values.emplace(name + "." + std::string(key), std::move(value));
+    };
+    add("id", name);
+    // The design keeps every control on whole pixels at 96 dpi.
+    std::string style = cssBox(twips::toDevicePixels(row.rect, twips::kStandardDpi));
+    if (row.fill)
+        style += "; background: " + cssColour(*row.fill);
+    if (row.edgeTwips != 0)
+        style += "; border-width: " + px(twips::toDevicePixels(row.edgeTwips, twips::kStandardDpi));
+    add("style", style);
+    if (!row.text.empty())
+        add("text", withLineFeeds(toUtf8(row.text)));
+    if (!row.accessibleName.empty())
+        add("name", toUtf8(row.accessibleName));
+    if (!row.accessibleDescription.empty())
+        add("description", toUtf8(row.accessibleDescription));
+}
+
+Values designValues()
+{
+    Values values {
         {"caption", toUtf8(design::kCaption)},
         {"formId", toUtf8(design::kFormName)},
         {"clientWidth", std::to_string(twips::toPixels(design::kClientSize.width))},
@@ -184,51 +194,16 @@ std::map<std::string, std::string, std::less<>> designValues()
                 + std::to_string(design::kFontWeight)},
         {"backgroundHex", hexColour(design::kBackground)},
         {"labelBackgroundHex", hexColour(design::kLabelBackground)},
-
-        {"label1TitleId", elementId(design::kLabel1TitleName)},
-        {"label1TitleStyle",
-            cssBox(twips::toPixels(design::kLabel1Title))
-                + "; background: " + cssColour(design::kLabelBackground)},
-        {"label1TitleText", toUtf8(design::kLabel1TitleText)},
-
-        {"label1PromptId", elementId(design::kLabel1PromptName)},
-        {"label1PromptStyle",
-            cssBox(twips::toPixels(design::kLabel1Prompt))
-                + "; background: " + cssColour(design::kLabelBackground)},
-        {"label1PromptText", toUtf8(design::kLabel1PromptText)},
-
-        {"text2Id", elementId(design::kText2Name)},
-        {"text2Style",
-            cssBox(twips::toPixels(design::kText2))
-                + "; border-width: " + px(twips::toPixels(design::kTextBoxEdgeTwips))},
-        {"text2MaxLength", std::to_string(listing::kCountTextMaxLength)},
-
-        {"command1Id", elementId(design::kCommand1Name)},
-        {"command1Style",
-            cssBox(twips::toPixels(design::kCommand1))
-                + "; background: " + cssColour(design::kButtonFace)},
-        {"command1Caption", toUtf8(design::kCommand1Caption)},
-
-        {"text1Id", elementId(design::kText1Name)},
-        {"text1Style",
-            cssBox(twips::toPixels(design::kText1))
-                + "; border-width: " + px(twips::toPixels(design::kTextBoxEdgeTwips))},
-        {"text1Name", toUtf8(design::kText1AccessibleName)},
-        {"taskStatement", withLineFeeds(toUtf8(design::kTaskStatement))},
-
-        {"picture1Id", elementId(design::kPicture1Name)},
-        {"picture1Style",
-            cssBox(twips::toPixels(design::kPicture1))
-                + "; border-width: " + px(twips::toPixels(design::kPictureBorderTwips))},
-        {"picture1Name", toUtf8(design::kPicture1AccessibleName)},
-        {"picture1Description", toUtf8(design::kPicture1AccessibleDescription)},
-        {"diagramFile", toUtf8(design::kDiagramFile)},
-        {"diagramFile2x", toUtf8(design::kDiagramFile2x)},
+        {"countTextMaxLength", std::to_string(listing::kCountTextMaxLength)},
         {"diagramWidth", std::to_string(twips::toPixels(design::kDiagramSize.width))},
         {"diagramHeight", std::to_string(twips::toPixels(design::kDiagramSize.height))},
-
-        {"iconFile", toUtf8(design::kIconFile)},
     };
+    for (const design::ControlRow &row : design::kControls)
+        addControlValues(row, values);
+    // The pictures by their roles in resources/pictures.txt: {{picture.diagram}}.
+    for (const picture_files::Picture &picture : picture_files::kAll)
+        values.emplace("picture." + std::string(picture.role), toUtf8(picture.file));
+    return values;
 }
 
 // Every placeholder must name a value, so that a typing error fails the build instead of
@@ -275,7 +250,7 @@ int run(int argc, char *argv[])
     const bool json = templatePath.ends_with(".webmanifest.in");
 
     std::string page;
-    if (!keepsTabOrder(pageTemplate, page) || !fill(pageTemplate, json, page)) {
+    if (!placesEveryControl(pageTemplate, page) || !fill(pageTemplate, json, page)) {
         std::fprintf(stderr, "generate-page: %s: %s\n", argv[1], page.c_str());
         return 1;
     }

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "diagram.h"
 
-#include "iveltranodesign.h"
+#include "picturefiles.h"
+#include "twips.h"
 #include "wide.h"
 
 #include <cstring>
-
-namespace design = iveltrano_design;
 
 namespace {
 
@@ -44,7 +43,7 @@ handles::ComPtr<IStream> streamOver(std::u16string_view resourceName)
 
 Diagram Diagram::forDpi(unsigned dpi)
 {
-    return Diagram(dpi >= kDoubleDensityDpi ? design::kDiagramFile2x : design::kDiagramFile);
+    return Diagram(dpi >= kDoubleDensityDpi ? picture_files::kDiagram2x : picture_files::kDiagram);
 }
 
 Diagram::Diagram(std::u16string_view resourceName)

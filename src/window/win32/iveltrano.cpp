@@ -3,6 +3,7 @@
 
 #include "binarysumlisting.h"
 #include "iveltranodesign.h"
+#include "systemcontrols.h"
 #include "wide.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@ namespace design = iveltrano_design;
 
 namespace {
 
-using ControlId = IVeltrano::ControlId;
-
 // The window keeps its border, caption, system menu and close box and nothing else: no
 // sizing frame, no minimize or maximize box.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -23,43 +22,8 @@ constexpr int kIconResource = 1; // the program file's icon, see chess-binary-su
 // which a person only needs once the window is there to be read.
 constexpr UINT kNameForScreenReaders = WM_APP;
 
-struct ControlPlacement
-{
-    design::Control control;
-    ControlId group;
-    design::ControlName name;
-    twips::Rect rect;
-    const wchar_t *windowClass;
-    DWORD style;
-    DWORD extendedStyle;
-};
-
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-
-// In the design's creation order.
-constexpr std::array kControls {
-    ControlPlacement {design::Control::Label1Title, ControlId::Label1, design::kLabel1TitleName,
-        design::kLabel1Title, L"STATIC", kChild | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0},
-    ControlPlacement {design::Control::Label1Prompt, ControlId::Label1, design::kLabel1PromptName,
-        design::kLabel1Prompt, L"STATIC", kChild | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0},
-    ControlPlacement {design::Control::Text2, ControlId::Text2, design::kText2Name, design::kText2,
-        L"EDIT", kChild | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE},
-    // The system's push button paints its face in the system colour: this one draws itself.
-    ControlPlacement {design::Control::Command1, ControlId::Command1, design::kCommand1Name,
-        design::kCommand1, L"BUTTON", kChild | WS_TABSTOP | BS_OWNERDRAW, 0},
-    // No horizontal scroll bar and no automatic horizontal scrolling: long lines wrap.
-    ControlPlacement {design::Control::Text1, ControlId::Text1, design::kText1Name, design::kText1,
-        L"EDIT", kChild | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-        WS_EX_CLIENTEDGE},
-    // Drawn by the window, border included, so that the border scales with the density too.
-    ControlPlacement {design::Control::Picture1, ControlId::Picture1, design::kPicture1Name,
-        design::kPicture1, L"STATIC", kChild | WS_TABSTOP | SS_OWNERDRAW | SS_NOTIFY, 0},
-};
-
-constexpr int idOf(ControlId group, design::ControlName name)
-{
-    return static_cast<int>(group) + (name.index == design::kSingle ? 0 : name.index);
-}
+using system_controls::idOf;
+using system_controls::kSystemControls;
 
 constexpr COLORREF toColorRef(design::Rgb rgb)
 {
@@ -82,6 +46,12 @@ std::wstring windowText(HWND control)
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+// The screen readers get a name of ours for these, which the window clears when it goes.
+bool isNamedForScreenReaders(const design::ControlRow &row)
+{
+    return row.labelledBy || !row.accessibleName.empty();
 }
 
 // A sunken edge of any width: the system's own edge is two pixels at every density.
@@ -116,8 +86,10 @@ IVeltrano::IVeltrano(HINSTANCE instance)
     }
 
     background = solidBrush(design::kBackground);
-    labelBackground = solidBrush(design::kLabelBackground);
-    buttonFace = solidBrush(design::kButtonFace);
+    for (const design::ControlRow &row : design::kControls) {
+        if (row.fill)
+            fills[design::indexOf(row.control)] = solidBrush(*row.fill);
+    }
 
     const std::wstring caption = wideString(design::kCaption);
     // Sized and centred once the window knows the density of its screen. The procedure knows
@@ -136,7 +108,7 @@ void IVeltrano::show(int showCommand)
 {
     ShowWindow(window, showCommand);
     UpdateWindow(window);
-    SetFocus(Text1[0]);
+    SetFocus(control(design::kTabOrder.front()));
 }
 
 LRESULT CALLBACK IVeltrano::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -190,18 +162,15 @@ LRESULT IVeltrano::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
             colourOfStatic(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
     case WM_DRAWITEM: {
         const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
-        if (item.hwndItem == Command1[0])
+        if (item.hwndItem == control(design::Control::Command1))
             drawButton(item);
-        else if (item.hwndItem == Picture1)
+        else if (item.hwndItem == control(design::Control::Picture1))
             drawPicture(item);
         return TRUE;
     }
     case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        const int first = static_cast<int>(ControlId::Command1);
-        if (HIWORD(wParam) == BN_CLICKED && id >= first
-            && id < first + static_cast<int>(Command1.size()))
-            Command1_Click(id - first);
+        if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == idOf(design::Control::Command1))
+            Command1_Click(design::rowOf(design::Control::Command1).name.index);
         // IDOK from Enter and IDCANCEL from Escape, which the dialog-style loop sends, end up
         // here too: this window has no default button and nothing to cancel.
         return 0;
@@ -214,16 +183,18 @@ LRESULT IVeltrano::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (HWND focused = GetFocus(); focused && IsChild(window, focused))
                 lastFocus = focused;
         } else {
-            SetFocus(lastFocus ? lastFocus : Text1[0]);
+            SetFocus(lastFocus ? lastFocus : control(design::kTabOrder.front()));
         }
         return 0;
     case WM_DESTROY:
         if (accessibility) {
             // Every property the window gives, by name: an empty list would clear none.
             const std::array given {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, PROPID_ACC_ROLE};
-            for (HWND named : {Text2, Text1[0], Picture1}) {
-                accessibility->ClearHwndProps(named, OBJID_CLIENT, CHILDID_SELF, given.data(),
-                    static_cast<int>(given.size()));
+            for (const design::ControlRow &row : design::kControls) {
+                if (isNamedForScreenReaders(row)) {
+                    accessibility->ClearHwndProps(control(row.control), OBJID_CLIENT, CHILDID_SELF,
+                        given.data(), static_cast<int>(given.size()));
+                }
             }
         }
         PostQuitMessage(0);
@@ -236,72 +207,34 @@ LRESULT IVeltrano::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
 void IVeltrano::createControls()
 {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
-    for (const ControlPlacement &placement : kControls) {
-        HWND control = CreateWindowExW(placement.extendedStyle, placement.windowClass, L"",
-            placement.style, 0, 0, 0, 0, window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(placement.group, placement.name))),
-            instance, nullptr);
-        switch (placement.control) {
-        case design::Control::Label1Title:
-        case design::Control::Label1Prompt:
-            Label1.at(static_cast<std::size_t>(placement.name.index)) = control;
-            break;
-        case design::Control::Text2:
-            Text2 = control;
-            break;
-        case design::Control::Command1:
-            Command1.at(static_cast<std::size_t>(placement.name.index)) = control;
-            break;
-        case design::Control::Text1:
-            Text1.at(static_cast<std::size_t>(placement.name.index)) = control;
-            break;
-        case design::Control::Picture1:
-            Picture1 = control;
-            break;
-        }
+    for (const system_controls::SystemControl &system : kSystemControls) {
+        controls[design::indexOf(system.control)] = CreateWindowExW(system.extendedStyle,
+            system.windowClass, L"", system.style, 0, 0, 0, 0, window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(idOf(system.control))), instance, nullptr);
     }
 
     // Tab and Shift+Tab follow the stacking order from the top: put the design's tab order
     // on top. The labels, which never take the focus, go below, and Text2 so lies over
     // Label1(1) where they meet.
     HWND above = HWND_TOP;
-    for (const design::Control control : design::kTabOrder) {
-        HWND next = nullptr;
-        switch (control) {
-        case design::Control::Text1:
-            next = Text1[0];
-            break;
-        case design::Control::Text2:
-            next = Text2;
-            break;
-        case design::Control::Command1:
-            next = Command1[0];
-            break;
-        case design::Control::Picture1:
-            next = Picture1;
-            break;
-        case design::Control::Label1Title:
-        case design::Control::Label1Prompt:
-            continue;
-        }
-        SetWindowPos(next, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        above = next;
+    for (const design::Control next : design::kTabOrder) {
+        SetWindowPos(control(next), above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        above = control(next);
     }
-    lastFocus = Text1[0];
-
-    SetWindowTextW(Label1[0], wideString(design::kLabel1TitleText).c_str());
-    SetWindowTextW(Label1[1], wideString(design::kLabel1PromptText).c_str());
-    SetWindowTextW(Command1[0], wideString(design::kCommand1Caption).c_str());
-    // Static controls are named by their text; an owner-drawn one never shows it.
-    SetWindowTextW(Picture1, wideString(design::kPicture1AccessibleName).c_str());
+    lastFocus = control(design::kTabOrder.front());
 }
 
 void IVeltrano::Form_Load()
 {
-    SendMessageW(Text2, EM_SETLIMITTEXT, listing::kCountTextMaxLength, 0);
-    // Only now that the box has its font: Wine's multi-line box lays out a text it gets
-    // before its font wrongly for good.
-    SetWindowTextW(Text1[0], wideString(design::kTaskStatement).c_str());
+    SendMessageW(control(design::Control::Text2), EM_SETLIMITTEXT, listing::kCountTextMaxLength, 0);
+    // Only now that the controls have their font: Wine's multi-line box lays out a text it gets
+    // before its font wrongly for good. Static controls are named by their text, so one that is
+    // drawn by the window, which never shows it, carries its name for screen readers.
+    for (const design::ControlRow &row : design::kControls) {
+        const std::u16string_view text = row.text.empty() ? row.accessibleName : row.text;
+        if (!text.empty())
+            SetWindowTextW(control(row.control), wideString(text).c_str());
+    }
 }
 
 void IVeltrano::Command1_Click(int index)
@@ -312,9 +245,10 @@ void IVeltrano::Command1_Click(int index)
 
 void IVeltrano::ListBinarySum()
 {
-    const std::wstring count = windowText(Text2);
+    const std::wstring count = windowText(control(design::Control::Text2));
     // Replacing the whole text puts the caret, and so the view, at the first line.
-    SetWindowTextW(Text1[0], wideString(listing::binarySumListing(utf16(count))).c_str());
+    SetWindowTextW(control(design::Control::Text1),
+        wideString(listing::binarySumListing(utf16(count))).c_str());
 }
 
 void IVeltrano::nameForScreenReaders()
@@ -328,22 +262,30 @@ void IVeltrano::nameForScreenReaders()
             CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &service)))
         return;
     accessibility.reset(static_cast<IAccPropServices *>(service));
-    const auto name = [this](HWND control, const GUID &property, std::u16string_view text) {
+    const auto name = [this](HWND named, const GUID &property, std::u16string_view text) {
         const std::wstring value = wideString(text);
-        accessibility->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, property, value.c_str());
+        accessibility->SetHwndPropStr(named, OBJID_CLIENT, CHILDID_SELF, property, value.c_str());
     };
-    name(Text2, PROPID_ACC_NAME, design::kLabel1PromptText);
-    name(Text1[0], PROPID_ACC_NAME, design::kText1AccessibleName);
-    name(Picture1, PROPID_ACC_NAME, design::kPicture1AccessibleName);
-    name(Picture1, PROPID_ACC_DESCRIPTION, design::kPicture1AccessibleDescription);
+    for (const design::ControlRow &row : design::kControls) {
+        if (row.labelledBy)
+            name(control(row.control), PROPID_ACC_NAME, design::rowOf(*row.labelledBy).text);
+        if (!row.accessibleName.empty())
+            name(control(row.control), PROPID_ACC_NAME, row.accessibleName);
+        if (!row.accessibleDescription.empty())
+            name(control(row.control), PROPID_ACC_DESCRIPTION, row.accessibleDescription);
+    }
     // An owner-drawn static control shows nothing of its own kind: say that it is a picture.
     VARIANT graphic;
     VariantInit(&graphic);
     V_VT(&graphic) = VT_I4;
     V_I4(&graphic) = ROLE_SYSTEM_GRAPHIC;
-    accessibility->SetHwndProp(Picture1, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_ROLE, graphic);
-    for (HWND named : {Text2, Text1[0], Picture1})
-        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, named, OBJID_CLIENT, CHILDID_SELF);
+    accessibility->SetHwndProp(
+        control(design::Control::Picture1), OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_ROLE, graphic);
+    for (const design::ControlRow &row : design::kControls) {
+        if (isNamedForScreenReaders(row))
+            NotifyWinEvent(
+                EVENT_OBJECT_NAMECHANGE, control(row.control), OBJID_CLIENT, CHILDID_SELF);
+    }
 }
 
 void IVeltrano::enterComApartment()
@@ -361,10 +303,8 @@ void IVeltrano::applyDpi(unsigned newDpi)
         design::kFontWeight, FALSE, FALSE, FALSE, design::kFontCharset, OUT_DEFAULT_PRECIS,
         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
         wideString(design::kFontFamily).c_str()));
-    for (const ControlPlacement &placement : kControls) {
-        SendMessageW(GetDlgItem(window, idOf(placement.group, placement.name)), WM_SETFONT,
-            reinterpret_cast<WPARAM>(font.get()), TRUE);
-    }
+    for (HWND each : controls)
+        SendMessageW(each, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
     // Decoded when the picture is first drawn at this density, which is after the window is
     // shown: the decoder's libraries then load while the window is already on screen.
     diagram.reset();
@@ -373,10 +313,10 @@ void IVeltrano::applyDpi(unsigned newDpi)
 
 void IVeltrano::layOut()
 {
-    for (const ControlPlacement &placement : kControls) {
-        const twips::Rect device = twips::toDevicePixels(placement.rect, static_cast<int>(dpi));
-        SetWindowPos(GetDlgItem(window, idOf(placement.group, placement.name)), nullptr,
-            device.left, device.top, device.width, device.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const design::ControlRow &row : design::kControls) {
+        const twips::Rect device = twips::toDevicePixels(row.rect, static_cast<int>(dpi));
+        SetWindowPos(control(row.control), nullptr, device.left, device.top, device.width,
+            device.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     InvalidateRect(window, nullptr, TRUE);
 }
@@ -415,7 +355,7 @@ void IVeltrano::drawButton(const DRAWITEMSTRUCT &item) const
     HDC dc = item.hDC;
     RECT face = item.rcItem;
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
-    FillRect(dc, &face, buttonFace.get());
+    FillRect(dc, &face, fills[design::indexOf(design::Control::Command1)].get());
     DrawEdge(dc, &face, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
 
     RECT caption = face;
@@ -425,7 +365,7 @@ void IVeltrano::drawButton(const DRAWITEMSTRUCT &item) const
         const handles::Selection withFont(dc, font.get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-        const std::wstring text = wideString(design::kCommand1Caption);
+        const std::wstring text = wideString(design::rowOf(design::Control::Command1).text);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &caption,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
@@ -442,7 +382,7 @@ void IVeltrano::drawPicture(const DRAWITEMSTRUCT &item)
 {
     HDC dc = item.hDC;
     RECT inside = item.rcItem;
-    const int border = toDevice(design::kPictureBorderTwips, dpi);
+    const int border = toDevice(design::rowOf(design::Control::Picture1).edgeTwips, dpi);
     FillRect(dc, &inside, GetSysColorBrush(COLOR_BTNFACE));
     drawSunkenBorder(dc, inside, border);
     InflateRect(&inside, -border, -border);
@@ -464,10 +404,14 @@ void IVeltrano::drawPicture(const DRAWITEMSTRUCT &item)
 
 HBRUSH IVeltrano::colourOfStatic(HWND control, HDC dc) const
 {
-    if (control == Label1[0] || control == Label1[1]) {
-        SetBkColor(dc, toColorRef(design::kLabelBackground));
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-        return labelBackground.get();
+    const auto *shown = std::find(controls.begin(), controls.end(), control);
+    if (shown != controls.end()) {
+        const auto index = static_cast<std::size_t>(shown - controls.begin());
+        if (const std::optional<design::Rgb> fill = design::kControls[index].fill) {
+            SetBkColor(dc, toColorRef(*fill));
+            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+            return fills[index].get();
+        }
     }
     // The read-only output box would take the dialog's grey; it stays a white page.
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));

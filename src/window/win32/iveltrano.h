@@ -4,6 +4,7 @@
 #include "diagram.h"
 #include "dpifunctions.h"
 #include "handles.h"
+#include "iveltranodesign.h"
 
 #include <array>
 #include <oleacc.h>
@@ -58,21 +59,22 @@ private:
     void drawButton(const DRAWITEMSTRUCT &item) const;
     void drawPicture(const DRAWITEMSTRUCT &item);
     HBRUSH colourOfStatic(HWND control, HDC dc) const;
+    HWND control(iveltrano_design::Control which) const
+    {
+        return controls[iveltrano_design::indexOf(which)];
+    }
 
     // Looked up before the window is created: its first messages need them.
     DpiFunctions dpiFunctions;
     HWND window = nullptr;
-    std::array<HWND, 2> Label1 {};
-    HWND Text2 = nullptr;
-    std::array<HWND, 1> Command1 {};
-    std::array<HWND, 1> Text1 {};
-    HWND Picture1 = nullptr;
+    // Every control, by the design's Control; destroyed with the window, their parent.
+    std::array<HWND, iveltrano_design::kControlCount> controls {};
 
     unsigned dpi = USER_DEFAULT_SCREEN_DPI;
     handles::Font font;
     handles::Brush background;
-    handles::Brush labelBackground;
-    handles::Brush buttonFace;
+    // A control's own colour, where the design gives it one.
+    std::array<handles::Brush, iveltrano_design::kControlCount> fills;
     // Entered at the first use of a COM object, after the window is shown; declared before the
     // objects so that it is left after they are released.
     std::optional<handles::ComApartment> comApartment;

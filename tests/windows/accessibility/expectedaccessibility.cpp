@@ -73,32 +73,37 @@ accessibility::Property none()
 
 std::vector<Object> expectedObjects()
 {
-    const auto label = [](design::ControlName name) { return controlnames::labelOf(name); };
+    const auto label = [](design::Control control) { return controlnames::labelOf(control); };
     // In the order of the window's children: the tab order on top, the labels below it. The
     // output box has the focus when the window opens.
     return {
         {wideString(design::kFormName), {given(L"ROLE_SYSTEM_CLIENT")}, {given(design::kCaption)},
             {given(L"FOCUSABLE")}, {none()}, {none()}},
-        {label(design::kText1Name), {given(L"ROLE_SYSTEM_TEXT")},
-            {given(design::kText1AccessibleName), none(), kNoAnnotation},
-            {given(L"FOCUSED|READONLY|FOCUSABLE")}, {given(design::kTaskStatement)}, {none()}},
-        {label(design::kText2Name), {given(L"ROLE_SYSTEM_TEXT")},
-            {given(design::kLabel1PromptText), none(), kNoAnnotationNorLabel},
+        {label(design::Control::Text1), {given(L"ROLE_SYSTEM_TEXT")},
+            {given(design::rowOf(design::Control::Text1).accessibleName), none(), kNoAnnotation},
+            {given(L"FOCUSED|READONLY|FOCUSABLE")},
+            {given(design::rowOf(design::Control::Text1).text)}, {none()}},
+        {label(design::Control::Text2), {given(L"ROLE_SYSTEM_TEXT")},
+            {given(design::rowOf(design::Control::Label1Prompt).text), none(),
+                kNoAnnotationNorLabel},
             {given(L"FOCUSABLE")}, {given(L"")}, {none()}},
-        {label(design::kCommand1Name),
+        {label(design::Control::Command1),
             {given(L"ROLE_SYSTEM_PUSHBUTTON"), given(L"ROLE_SYSTEM_CLIENT"), kNoProxy},
-            {given(design::kCommand1Caption)}, {given(L"FOCUSABLE")}, {none()}, {none()}},
-        {label(design::kPicture1Name),
+            {given(design::rowOf(design::Control::Command1).text)}, {given(L"FOCUSABLE")}, {none()},
+            {none()}},
+        {label(design::Control::Picture1),
             {given(L"ROLE_SYSTEM_GRAPHIC"), given(L"ROLE_SYSTEM_CLIENT"), kNoProxy},
-            {given(design::kPicture1AccessibleName)}, {given(L"FOCUSABLE")}, {none()},
-            {given(design::kPicture1AccessibleDescription), none(), kNoAnnotation}},
-        {label(design::kLabel1TitleName),
+            {given(design::rowOf(design::Control::Picture1).accessibleName)}, {given(L"FOCUSABLE")},
+            {none()},
+            {given(design::rowOf(design::Control::Picture1).accessibleDescription), none(),
+                kNoAnnotation}},
+        {label(design::Control::Label1Title),
             {given(L"ROLE_SYSTEM_STATICTEXT"), given(L"ROLE_SYSTEM_CLIENT"), kNoProxy},
-            {given(design::kLabel1TitleText)},
+            {given(design::rowOf(design::Control::Label1Title).text)},
             {given(L"READONLY"), given(L"FOCUSABLE"), kAllFocusable}, {none()}, {none()}},
-        {label(design::kLabel1PromptName),
+        {label(design::Control::Label1Prompt),
             {given(L"ROLE_SYSTEM_STATICTEXT"), given(L"ROLE_SYSTEM_CLIENT"), kNoProxy},
-            {given(design::kLabel1PromptText)},
+            {given(design::rowOf(design::Control::Label1Prompt).text)},
             {given(L"READONLY"), given(L"FOCUSABLE"), kAllFocusable}, {none()}, {none()}},
     };
 }
@@ -118,9 +123,9 @@ void printUnderWine(const std::vector<Object> &objects)
     }
     // The controls whose names the window gives outright, in the order it gives them.
     std::wstring announced = L"names announced";
-    for (const design::ControlName name :
-        {design::kText2Name, design::kText1Name, design::kPicture1Name})
-        announced += L"\t" + controlnames::labelOf(name);
+    for (const design::Control control :
+        {design::Control::Text2, design::Control::Text1, design::Control::Picture1})
+        announced += L"\t" + controlnames::labelOf(control);
     print(accessibility::utf8(announced));
 }
 
