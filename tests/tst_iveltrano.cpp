@@ -83,20 +83,14 @@ private:
     QPushButton *button() const { return part<QPushButton>(QStringLiteral("Command1(0)")); }
     void enterCount(const QString &text) const;
 
-    ExpectedWindow facts;
-    QString statement;
-    QString listingOfThree;
+    const ExpectedWindow facts = expectedWindow();
+    const QString statement = facts.statement();
+    const QString listingOfThree = shownAfterTyping(QStringLiteral("3"));
     std::unique_ptr<IVeltrano> window;
 };
 
 void TestIVeltrano::initTestCase()
 {
-    QString why;
-    std::optional<ExpectedWindow> read = readExpectedWindow(&why);
-    QVERIFY2(read, qPrintable(why));
-    facts = *std::move(read);
-    statement = facts.statement();
-    listingOfThree = shownAfterTyping(QStringLiteral("3"));
     QVERIFY(!listingOfThree.isEmpty());
 }
 
@@ -159,7 +153,7 @@ void TestIVeltrano::windowDecorationsAndCaption()
     QCOMPARE(window->windowTitle(), facts.caption);
     QVERIFY(window->windowIcon().availableSizes().contains(QSize(32, 32)));
 
-    for (const QString label : {QStringLiteral("Label1(0)"), QStringLiteral("Label1(1)")})
+    for (const QString &label : {QStringLiteral("Label1(0)"), QStringLiteral("Label1(1)")})
         QCOMPARE(part<QLabel>(label)->text(), facts.control(label).text);
     QCOMPARE(button()->text(), facts.control(QStringLiteral("Command1(0)")).text);
 }

@@ -68,7 +68,7 @@ private:
     QString seen(const QString &control) const { return described(facts.control(control)); }
     QPoint pointOf(const QString &control) const { return facts.control(control).clickAt; }
 
-    ExpectedWindow facts;
+    const ExpectedWindow facts = expectedWindow();
     AccessibilityBus bus;
     std::unique_ptr<AtspiEvents> focusEvents;
     std::unique_ptr<AtspiEvents> windowEvents;
@@ -81,12 +81,7 @@ private:
 
 void TestAccessibility::initTestCase()
 {
-    QString error;
-    std::optional<ExpectedWindow> read = readExpectedWindow(&error);
-    QVERIFY2(read, qPrintable(error));
-    facts = *std::move(read);
-
-    error = bus.start();
+    QString error = bus.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     // The test and every program it starts take part in the bus's session, as the programs of a
     // desktop and its screen reader do. Without a display libatspi asks the session bus for the

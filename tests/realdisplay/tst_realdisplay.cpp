@@ -137,10 +137,10 @@ private:
     QString copyAllFrom(QPoint point);
     QPoint pointOf(const QString &control) const { return facts.control(control).clickAt; }
 
-    ExpectedWindow facts;
-    QPoint countBox;
-    QPoint button;
-    QPoint outputBox;
+    const ExpectedWindow facts = expectedWindow();
+    const QPoint countBox = pointOf(QStringLiteral("Text2"));
+    const QPoint button = pointOf(QStringLiteral("Command1(0)"));
+    const QPoint outputBox = pointOf(QStringLiteral("Text1(0)"));
     std::unique_ptr<Desktop> desktop;
     // The same session when it is Wayland's, for what only a compositor tells.
     SwayDesktop *compositor = nullptr;
@@ -154,14 +154,6 @@ private:
 
 void TestRealDisplay::initTestCase()
 {
-    QString why;
-    std::optional<ExpectedWindow> read = readExpectedWindow(&why);
-    QVERIFY2(read, qPrintable(why));
-    facts = *std::move(read);
-    countBox = pointOf(QStringLiteral("Text2"));
-    button = pointOf(QStringLiteral("Command1(0)"));
-    outputBox = pointOf(QStringLiteral("Text1(0)"));
-
     programPath = qEnvironmentVariable("CHESS_TEST_PROGRAM", QStringLiteral(CHESS_PROGRAM));
     launcher = qEnvironmentVariable("CHESS_TEST_LAUNCHER");
     // wine, or wine64 where a system has the 64-bit loader apart.

@@ -106,12 +106,11 @@ QString ExpectedWindow::statement() const
     return control(QStringLiteral("Text1(0)")).value.value_or(QString());
 }
 
-std::optional<ExpectedWindow> readExpectedWindow(QString *why)
+ExpectedWindow expectedWindow()
 {
-    const auto fail = [why](const QString &reason) {
-        if (why)
-            *why = QStringLiteral(CHESS_EXPECTED_WINDOW ": ") + reason;
-        return std::nullopt;
+    const auto fail = [](const QString &reason) {
+        qFatal(CHESS_EXPECTED_WINDOW ": %s", qPrintable(reason));
+        return ExpectedWindow {};
     };
 
     QFile file(QStringLiteral(CHESS_EXPECTED_WINDOW));

@@ -58,8 +58,9 @@ struct ExpectedWindow
     QString statement() const;
 };
 
-// The file, or nothing (and why) when it can't be read or lacks a fact.
-std::optional<ExpectedWindow> readExpectedWindow(QString *why = nullptr);
+// The file's facts. A test can't run without them: a file that can't be read, or lacks a fact,
+// ends the test with why.
+ExpectedWindow expectedWindow();
 
 inline bool matches(QRgb actual, const ColourProbe &probe)
 {
