@@ -26,7 +26,7 @@ struct Property
 {
     accessibility::Property meant;
     std::optional<accessibility::Property> underWine = std::nullopt;
-    std::wstring why;
+    std::wstring why {};
 
     const accessibility::Property &wine() const { return underWine ? *underWine : meant; }
 };
