@@ -94,6 +94,15 @@ accessibility::Property givenIfAny(const std::u16string &path)
     return has(path) ? given(text(path)) : none();
 }
 
+// What a box that holds the text gives back: Windows' edit control ends its lines with CR LF.
+accessibility::Property heldInEditBox(accessibility::Property text)
+{
+    for (std::size_t at = text.text.find(L'\n'); at != std::wstring::npos;
+         at = text.text.find(L'\n', at + 2))
+        text.text.insert(at, 1, L'\r');
+    return text;
+}
+
 // The control of that design name, by its path in the file.
 std::u16string controlPath(const std::wstring &name)
 {
@@ -139,7 +148,7 @@ std::vector<Object> expectedObjects()
             {name, withWine(given(text(control + u"/windows/role")), control, u"role"),
                 withWine(given(nameOf(control)), control, u"name"),
                 withWine(given(text(control + u"/windows/state")), control, u"state"),
-                withWine(givenIfAny(control + u"/value"), control, u"value"),
+                withWine(heldInEditBox(givenIfAny(control + u"/value")), control, u"value"),
                 withWine(givenIfAny(control + u"/description"), control, u"description")});
     }
     return objects;
