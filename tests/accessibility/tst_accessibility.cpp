@@ -65,7 +65,7 @@ private:
     std::optional<AtspiNode> focusedControl() const;
     std::optional<AtspiNode> nextFocusGained();
     static bool textBecomes(const AtspiNode &node, const QString &text);
-    QString seen(const QString &control) const { return described(facts.control(control)); }
+    QString seenAs(const QString &control) const { return described(facts.control(control)); }
     QPoint pointOf(const QString &control) const { return facts.control(control).clickAt; }
 
     const ExpectedWindow facts = expectedWindow();
@@ -312,7 +312,7 @@ void TestAccessibility::tabMovesFocusInDesignedOrder()
 {
     // Once the state of the control focused at start says so, the event that told it has come
     // too, and is forgotten with the window's others.
-    const QString first = seen(facts.focusAtStart);
+    const QString first = seenAs(facts.focusAtStart);
     const QDeadlineTimer deadline(kWaitMs);
     std::optional<AtspiNode> focused = focusedControl();
     while ((!focused || focused->describe() != first) && !deadline.hasExpired()) {
@@ -324,7 +324,7 @@ void TestAccessibility::tabMovesFocusInDesignedOrder()
     focusEvents->clear();
 
     for (const QString &control : facts.tabOrder) {
-        const QString next = seen(control);
+        const QString next = seenAs(control);
         QVERIFY(desktop->keys({QStringLiteral("Tab")}));
         const std::optional<AtspiNode> gained = nextFocusGained();
         QVERIFY2(gained, qPrintable(QStringLiteral("no focus event on the way to ") + next));

@@ -20,7 +20,7 @@ public:
 
     QJsonValue at(const QJsonObject &object, const QString &key, QJsonValue::Type type)
     {
-        const QJsonValue value = object.value(key);
+        QJsonValue value = object.value(key);
         if (value.type() != type && missing.isEmpty())
             missing = QStringLiteral("no %1 of the right kind").arg(key);
         return value;
@@ -36,7 +36,7 @@ public:
     QStringList texts(const QJsonObject &object, const QString &key)
     {
         QStringList list;
-        for (const QJsonValue &item : at(object, key, QJsonValue::Array).toArray())
+        for (const auto &item : at(object, key, QJsonValue::Array).toArray())
             list << item.toString();
         return list;
     }
@@ -129,12 +129,12 @@ ExpectedWindow expectedWindow()
     const QList<int> size = read.numbers(root, QStringLiteral("clientSize"), 2);
     window.clientSize = {size[0], size[1]};
     window.diagram = read.rect(root, QStringLiteral("diagram"));
-    for (const QJsonValue &control :
+    for (const auto &control :
         read.at(root, QStringLiteral("controls"), QJsonValue::Array).toArray())
         window.controls << controlFrom(read, control.toObject());
     window.focusAtStart = read.text(root, QStringLiteral("focusAtStart"));
     window.tabOrder = read.texts(root, QStringLiteral("tabOrder"));
-    for (const QJsonValue &probe :
+    for (const auto &probe :
         read.at(root, QStringLiteral("colourProbes"), QJsonValue::Array).toArray())
         window.colourProbes << probeFrom(read, probe.toObject());
     if (!read.missing.isEmpty())

@@ -126,7 +126,8 @@ std::wstring nameOf(const std::u16string &control)
 }
 
 // What the file says Wine gives instead of the meant property, and why, if it gives another.
-Property withWine(accessibility::Property meant, const std::u16string &control, std::u16string key)
+Property withWine(
+    accessibility::Property meant, const std::u16string &control, const std::u16string &key)
 {
     const std::u16string path = control + u"/windows/underWine/" + key;
     if (!has(path + u"/length"))
