@@ -107,7 +107,7 @@ accessibility::Property heldInEditBox(accessibility::Property text)
 std::u16string controlPath(const std::wstring &name)
 {
     for (std::size_t i = 0; i < length(u"controls"); ++i) {
-        const std::u16string path = indexed(u"controls", i);
+        std::u16string path = indexed(u"controls", i);
         if (text(path + u"/name") == name)
             return path;
     }

@@ -7,10 +7,14 @@ cmake_minimum_required(VERSION 3.19)
 
 file(READ "${JSON}" json)
 set_property(GLOBAL PROPERTY facts "")
+set_property(GLOBAL PROPERTY count 0)
 
 function(add_fact path value null)
     set_property(GLOBAL APPEND_STRING PROPERTY facts
         "    Fact {u\"${path}\", uR\"fact(${value})fact\", ${null}},\n")
+    get_property(count GLOBAL PROPERTY count)
+    math(EXPR count "${count} + 1")
+    set_property(GLOBAL PROPERTY count ${count})
 endfunction()
 
 # ARGN: the keys and indices that lead to the value.
@@ -44,6 +48,7 @@ endfunction()
 
 flatten()
 get_property(facts GLOBAL PROPERTY facts)
+get_property(count GLOBAL PROPERTY count)
 get_filename_component(source "${JSON}" NAME)
 file(WRITE "${OUTPUT}.new" "// Made by flattenjson.cmake from ${source}: edit that file, not this one.
 #pragma once
@@ -60,8 +65,10 @@ struct Fact
     bool null;
 };
 
-inline constexpr std::array kFacts {
-${facts}};
+// Sized here: deduced from so many values, the size would exceed clang's limit on fold
+// expressions.
+inline constexpr std::array<Fact, ${count}> kFacts {{
+${facts}}};
 
 } // namespace flatjson
 ")
