@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The window on a screen of twice the density (run with QT_SCALE_FACTOR=2).
+#include "expectedwindow.h"
 #include "iveltrano.h"
 
 #include <QImage>
@@ -13,6 +14,9 @@ class TestHiDpi : public QObject
 private slots:
     void geometryStaysLogical();
     void pictureIsTheFineRendition();
+
+private:
+    const ExpectedWindow facts = expectedWindow();
 };
 
 void TestHiDpi::geometryStaysLogical()
@@ -21,11 +25,11 @@ void TestHiDpi::geometryStaysLogical()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.devicePixelRatio(), 2.0);
-    QCOMPARE(window.size(), QSize(561, 336));
+    QCOMPARE(window.size(), facts.clientSize);
     QCOMPARE(window.findChild<QWidget *>(QStringLiteral("Picture1"))->geometry(),
-        QRect(304, 72, 248, 254));
+        facts.control(QStringLiteral("Picture1")).place);
     const QPixmap shot = window.grab();
-    QCOMPARE(shot.size(), QSize(1122, 672));
+    QCOMPARE(shot.size(), facts.clientSize * 2);
 }
 
 void TestHiDpi::pictureIsTheFineRendition()
@@ -38,9 +42,9 @@ void TestHiDpi::pictureIsTheFineRendition()
     // picture scaled up would repeat or blend pixels instead.
     const QImage fine
         = QImage(QStringLiteral(":/chess-diagram@2x.jpg")).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(fine.size(), QSize(488, 500));
+    QCOMPARE(fine.size(), facts.diagram.size() * 2);
     const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = shot.copy(QRect(QPoint(306, 74) * 2, fine.size()));
+    const QImage shown = shot.copy(QRect(facts.diagram.topLeft() * 2, fine.size()));
     QCOMPARE(shown, fine);
 
     // And the fine rendition has edges one device pixel sharp: along a rank, somewhere the

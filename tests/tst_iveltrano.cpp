@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "colourprobes.h"
-#include "expectedtexts.h"
+#include "expectedwindow.h"
 #include "iveltrano.h"
 #include "typedcounts.h"
 
@@ -22,10 +21,6 @@
 
 namespace {
 
-using expected::kListingOfThree;
-using expected::kPrompt;
-using expected::kStatement;
-
 // QTest::keyClicks cannot type characters outside Latin-1 on this Qt; send each one with its
 // text as a keyboard would.
 void typeText(QWidget *widget, const QString &text)
@@ -43,6 +38,7 @@ class TestIVeltrano : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -87,8 +83,16 @@ private:
     QPushButton *button() const { return part<QPushButton>(QStringLiteral("Command1(0)")); }
     void enterCount(const QString &text) const;
 
+    const ExpectedWindow facts = expectedWindow();
+    const QString statement = facts.statement();
+    const QString listingOfThree = shownAfterTyping(QStringLiteral("3"));
     std::unique_ptr<IVeltrano> window;
 };
+
+void TestIVeltrano::initTestCase()
+{
+    QVERIFY(!listingOfThree.isEmpty());
+}
 
 void TestIVeltrano::init()
 {
@@ -114,12 +118,8 @@ void TestIVeltrano::controlsStandWhereDesigned_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
 
-    QTest::newRow("title") << "Label1(0)" << QRect(160, 0, 289, 25);
-    QTest::newRow("prompt label") << "Label1(1)" << QRect(0, 32, 121, 25);
-    QTest::newRow("count box") << "Text2" << QRect(120, 32, 41, 27);
-    QTest::newRow("button") << "Command1(0)" << QRect(168, 32, 121, 33);
-    QTest::newRow("output box") << "Text1(0)" << QRect(8, 72, 289, 257);
-    QTest::newRow("picture") << "Picture1" << QRect(304, 72, 248, 254);
+    for (const ExpectedControl &control : facts.controls)
+        QTest::newRow(qPrintable(control.name)) << control.name << control.place;
 }
 
 void TestIVeltrano::controlsStandWhereDesigned()
@@ -131,9 +131,9 @@ void TestIVeltrano::controlsStandWhereDesigned()
 
 void TestIVeltrano::windowIsFixedAndCentred()
 {
-    QCOMPARE(window->size(), QSize(561, 336));
-    QCOMPARE(window->minimumSize(), QSize(561, 336));
-    QCOMPARE(window->maximumSize(), QSize(561, 336));
+    QCOMPARE(window->size(), facts.clientSize);
+    QCOMPARE(window->minimumSize(), facts.clientSize);
+    QCOMPARE(window->maximumSize(), facts.clientSize);
 
     const QRect available = window->screen()->availableGeometry();
     const QPoint offset = window->frameGeometry().center() - available.center();
@@ -150,34 +150,32 @@ void TestIVeltrano::windowDecorationsAndCaption()
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
 
-    QCOMPARE(window->windowTitle(),
-        QStringLiteral("www.example.org Информатика - двоично представяне на сума"));
+    QCOMPARE(window->windowTitle(), facts.caption);
     QVERIFY(window->windowIcon().availableSizes().contains(QSize(32, 32)));
 
-    QCOMPARE(part<QLabel>(QStringLiteral("Label1(0)"))->text(),
-        QStringLiteral("Информатика - шах, сума в двоичен вид"));
-    QCOMPARE(part<QLabel>(QStringLiteral("Label1(1)"))->text(), QStringLiteral("Клетка - номер"));
-    QCOMPARE(button()->text(), QStringLiteral("Въведи"));
+    for (const QString &label : {QStringLiteral("Label1(0)"), QStringLiteral("Label1(1)")})
+        QCOMPARE(part<QLabel>(label)->text(), facts.control(label).text);
+    QCOMPARE(button()->text(), facts.control(QStringLiteral("Command1(0)")).text);
 }
 
 void TestIVeltrano::coloursOnScreen_data()
 {
     QTest::addColumn<ColourProbe>("probe");
-    for (const ColourProbe &probe : windowColourProbes())
-        QTest::newRow(probe.where) << probe;
+    for (const ColourProbe &probe : facts.colourProbes)
+        QTest::newRow(qPrintable(probe.where)) << probe;
 }
 
 void TestIVeltrano::coloursOnScreen()
 {
     QFETCH(ColourProbe, probe);
     const QImage shot = window->grab().toImage();
-    QCOMPARE(shot.size(), QSize(561, 336));
+    QCOMPARE(shot.size(), facts.clientSize);
     const QRgb pixel = shot.pixel(probe.point);
     QVERIFY2(matches(pixel, probe),
         qPrintable(QStringLiteral("(%1, %2) is %3, not %4")
                        .arg(probe.point.x())
                        .arg(probe.point.y())
-                       .arg(QColor(pixel).name(), probe.colour.name())));
+                       .arg(QColor(pixel).name(), QColor(probe.colour).name())));
 }
 
 void TestIVeltrano::everyControlUsesTheWindowFont()
@@ -198,21 +196,20 @@ void TestIVeltrano::everyControlUsesTheWindowFont()
 
 void TestIVeltrano::startsWithStatementAndFocus()
 {
-    QCOMPARE(output()->toPlainText(), kStatement);
-    QCOMPARE(QApplication::focusWidget(), output());
-    QVERIFY(countBox()->text().isEmpty());
+    QCOMPARE(output()->toPlainText(), statement);
+    QCOMPARE(QApplication::focusWidget(), part<QWidget>(facts.focusAtStart));
+    QCOMPARE(countBox()->text(), facts.control(QStringLiteral("Text2")).value.value_or(QString()));
 }
 
 void TestIVeltrano::tabOrder()
 {
-    const QList<const QWidget *> chain {
-        countBox(), button(), part<QWidget>(QStringLiteral("Picture1")), output()};
-    for (const QWidget *next : chain) {
+    for (const QString &next : facts.tabOrder) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(QApplication::focusWidget()->objectName(), next);
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), chain.at(2));
+    QCOMPARE(
+        QApplication::focusWidget()->objectName(), facts.tabOrder.at(facts.tabOrder.size() - 2));
 
     for (const char *label : {"Label1(0)", "Label1(1)"})
         QCOMPARE(part<QWidget>(QLatin1StringView(label))->focusPolicy(), Qt::NoFocus);
@@ -274,7 +271,7 @@ void TestIVeltrano::enterDoesNotList()
     enterCount(QStringLiteral("5"));
     QTest::keyClick(countBox(), Qt::Key_Return);
     QTest::keyClick(countBox(), Qt::Key_Enter);
-    QCOMPARE(output()->toPlainText(), kStatement);
+    QCOMPARE(output()->toPlainText(), statement);
     QVERIFY(!button()->isDefault());
     QVERIFY(!button()->autoDefault());
 }
@@ -286,7 +283,7 @@ void TestIVeltrano::spaceOnButtonLists()
     QTest::keyClick(countBox(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), button());
     QTest::keyClick(button(), Qt::Key_Space);
-    QCOMPARE(output()->toPlainText(), kListingOfThree);
+    QCOMPARE(output()->toPlainText(), listingOfThree);
 }
 
 void TestIVeltrano::clickListsOrPrompts_data()
@@ -311,22 +308,22 @@ void TestIVeltrano::clickListsOrPrompts()
 void TestIVeltrano::listingReplacesEarlierText()
 {
     QTest::mouseClick(button(), Qt::LeftButton);
-    QCOMPARE(output()->toPlainText(), kPrompt);
+    QCOMPARE(output()->toPlainText(), facts.prompt);
     enterCount(QStringLiteral("3"));
     QTest::mouseClick(button(), Qt::LeftButton);
-    QCOMPARE(output()->toPlainText(), kListingOfThree);
+    QCOMPARE(output()->toPlainText(), listingOfThree);
     enterCount(QStringLiteral("0"));
     QTest::mouseClick(button(), Qt::LeftButton);
-    QCOMPARE(output()->toPlainText(), kPrompt);
+    QCOMPARE(output()->toPlainText(), facts.prompt);
 }
 
 void TestIVeltrano::onlyMemberZeroLists()
 {
     enterCount(QStringLiteral("3"));
     window->Command1_Click(1);
-    QCOMPARE(output()->toPlainText(), kStatement);
+    QCOMPARE(output()->toPlainText(), statement);
     window->Command1_Click(0);
-    QCOMPARE(output()->toPlainText(), kListingOfThree);
+    QCOMPARE(output()->toPlainText(), listingOfThree);
 }
 
 void TestIVeltrano::outputBoxIsReadOnlyButCopyable()
@@ -337,11 +334,11 @@ void TestIVeltrano::outputBoxIsReadOnlyButCopyable()
     QTest::keyClick(output(), Qt::Key_Delete);
     QTest::keyClick(output(), Qt::Key_Backspace);
     QTest::keyClick(output(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(output()->toPlainText(), kStatement);
+    QCOMPARE(output()->toPlainText(), statement);
 
     QTest::keyClick(output(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(output(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), kStatement);
+    QCOMPARE(QGuiApplication::clipboard()->text(), statement);
 
     // Keyboard selection moves within the text, as it would in any read-only document.
     QTest::keyClick(output(), Qt::Key_Home, Qt::ControlModifier);
@@ -383,9 +380,10 @@ void TestIVeltrano::longListingWrapsAndShowsTop()
 void TestIVeltrano::pictureFramedAtNaturalSize()
 {
     auto *picture = part<QLabel>(QStringLiteral("Picture1"));
-    QCOMPARE(picture->pixmap().size(), QSize(244, 250));
+    QCOMPARE(picture->pixmap().size(), facts.diagram.size());
     QCOMPARE(picture->frameWidth(), 2);
-    QCOMPARE(picture->contentsRect(), QRect(2, 2, 244, 250));
+    QCOMPARE(picture->contentsRect(),
+        facts.diagram.translated(-facts.control(QStringLiteral("Picture1")).place.topLeft()));
     QCOMPARE(picture->frameShadow(), QFrame::Sunken);
     QVERIFY(picture->focusPolicy() & Qt::TabFocus);
 }
@@ -396,18 +394,10 @@ void TestIVeltrano::screenReadersNameEveryPart_data()
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("count box, named by its label") << "Text2"
-                                                   << "Клетка - номер"
-                                                   << "";
-    QTest::newRow("button") << "Command1(0)"
-                            << "Въведи"
-                            << "";
-    QTest::newRow("output box") << "Text1(0)"
-                                << "Условие и резултат"
-                                << "";
-    QTest::newRow("picture") << "Picture1"
-                             << "Шахматна диаграма"
-                             << "Черният цар е на c8, бяла пешка на c7, белият цар на d6.";
+    for (const ExpectedControl &control : facts.controls) {
+        QTest::newRow(qPrintable(control.name))
+            << control.name << control.accessibleName << control.description;
+    }
 }
 
 void TestIVeltrano::screenReadersNameEveryPart()
@@ -428,7 +418,7 @@ void TestIVeltrano::screenReadersMeetAWindow()
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(window.get());
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::Window);
-    QCOMPARE(accessible->text(QAccessible::Name), expected::kCaption);
+    QCOMPARE(accessible->text(QAccessible::Name), facts.caption);
     QCOMPARE(accessible->childCount(), 6);
 }
 

@@ -23,6 +23,25 @@ web_build=${WEB_BUILD_DIR:-build-web}
 mapfile -t web_analysed < <(printf '%s\n' "${analysed[@]}" | grep '^src/window/web/' || true)
 mapfile -t analysed < <(printf '%s\n' "${analysed[@]}" | grep -v '^src/window/web/')
 
+# clang-tidy on the files given after `--`, one at a time and in parallel, with the flags of the
+# build folder named and any extra arguments before `--`; what it finds goes to LOG and fails.
+#   tidy BUILD_DIR LOG [EXTRA_ARG...] -- FILE...
+tidy() {
+    local build_dir=$1 log=$2
+    shift 2
+    local extra=()
+    while [ "$1" != "--" ]; do
+        extra+=("--extra-arg=$1")
+        shift
+    done
+    shift
+    printf '%s\n' "$@" \
+        | xargs -P "$(nproc 2>/dev/null || echo 2)" -n 1 clang-tidy -p "$build_dir" --quiet "${extra[@]}" 2>&1 \
+        | { grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed|^Use -header-filter' || true; } \
+        | tee "$log"
+    [ ! -s "$log" ]
+}
+
 echo "clang-format: ${#sources[@]} files"
 clang-format --dry-run --Werror "${sources[@]}"
 
@@ -34,11 +53,7 @@ cppcheck --quiet --error-exitcode=1 --language=c++ --std=c++20 --library=qt --in
     -I src/listing -I src/window/design -I src/window/qt -I tests/support -I tools "${units[@]}"
 
 echo "clang-tidy: ${#analysed[@]} files"
-printf '%s\n' "${analysed[@]}" \
-    | xargs -P "$(nproc 2>/dev/null || echo 2)" -n 1 clang-tidy -p "$build" --quiet 2>&1 \
-    | { grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed|^Use -header-filter' || true; } \
-    | tee "$build/clang-tidy.log"
-[ ! -s "$build/clang-tidy.log" ]
+tidy "$build" "$build/clang-tidy.log" -- "${analysed[@]}"
 
 echo "clang-tidy, Windows: ${#windows_analysed[@]} files"
 [ -f "$windows_build/compile_commands.json" ] || {
@@ -46,14 +61,9 @@ echo "clang-tidy, Windows: ${#windows_analysed[@]} files"
     exit 1
 }
 cxx_headers=$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-win32/include/c++ | tail -n 1)
-printf '%s\n' "${windows_analysed[@]}" \
-    | xargs -P "$(nproc 2>/dev/null || echo 2)" -n 1 clang-tidy -p "$windows_build" --quiet \
-        --extra-arg=--target=x86_64-w64-mingw32 --extra-arg="-isystem$cxx_headers" \
-        --extra-arg="-isystem$cxx_headers/x86_64-w64-mingw32" \
-        --extra-arg="-isystem$cxx_headers/backward" 2>&1 \
-    | { grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed|^Use -header-filter' || true; } \
-    | tee "$build/clang-tidy-windows.log"
-[ ! -s "$build/clang-tidy-windows.log" ]
+tidy "$windows_build" "$build/clang-tidy-windows.log" --target=x86_64-w64-mingw32 \
+    "-isystem$cxx_headers" "-isystem$cxx_headers/x86_64-w64-mingw32" \
+    "-isystem$cxx_headers/backward" -- "${windows_analysed[@]}"
 
 echo "clang-tidy, WebAssembly: ${#web_analysed[@]} files"
 [ -f "$web_build/compile_commands.json" ] || {
@@ -61,10 +71,7 @@ echo "clang-tidy, WebAssembly: ${#web_analysed[@]} files"
     exit 1
 }
 sysroot=$(NODE_PATH=/usr/share/nodejs em-config CACHE)/sysroot
-clang-tidy -p "$web_build" --quiet --extra-arg=--target=wasm32-unknown-emscripten \
-    --extra-arg=--sysroot="$sysroot" --extra-arg=-D__EMSCRIPTEN__ \
-    --extra-arg=-Xclang --extra-arg=-iwithsysroot/include/compat "${web_analysed[@]}" 2>&1 \
-    | { grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed|^Use -header-filter' || true; } \
-    | tee "$web_build/clang-tidy.log"
-[ ! -s "$web_build/clang-tidy.log" ]
+tidy "$web_build" "$web_build/clang-tidy.log" --target=wasm32-unknown-emscripten \
+    --sysroot="$sysroot" -D__EMSCRIPTEN__ -Xclang -iwithsysroot/include/compat \
+    -- "${web_analysed[@]}"
 echo "lint: clean"

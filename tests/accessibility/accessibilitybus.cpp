@@ -3,11 +3,8 @@
 
 #include "runtimefolder.h"
 
-#include <QDeadlineTimer>
-
 namespace {
 
-constexpr int kStartTimeoutMs = 10'000;
 const QString kLauncher = QStringLiteral("org.a11y.Bus");
 const QString kLauncherPath = QStringLiteral("/org/a11y/bus");
 
@@ -38,20 +35,10 @@ QString AccessibilityBus::start()
             QStringLiteral("--print-address=1"),
             QStringLiteral("--address=unix:path=") + runtimeDir + QStringLiteral("/bus")},
         {});
-    if (!daemon->waitForStarted(kStartTimeoutMs))
-        return QStringLiteral("dbus-daemon did not start: ") + daemon->errorString();
     QByteArray address;
-    const QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!address.contains('\n') && !deadline.hasExpired()) {
-        if (daemon->state() != QProcess::Running)
-            return QStringLiteral("dbus-daemon ended: ")
-                + QString::fromLocal8Bit(daemon->readAllStandardError());
-        daemon->waitForReadyRead(100);
-        address += daemon->readAllStandardOutput();
-    }
-    if (!address.contains('\n'))
-        return QStringLiteral("dbus-daemon named no address");
-    sessionBus = QString::fromUtf8(address.trimmed());
+    if (QString failed = ChildProcesses::readFirstLine(daemon, address); !failed.isEmpty())
+        return failed;
+    sessionBus = QString::fromUtf8(address);
 
     // The first request starts the launcher, which answers once its bus is up.
     const auto reply = send({QStringLiteral("--print-reply=literal"), kLauncherPath,

@@ -5,12 +5,12 @@
 // window manager (Xvfb, IceWM, xdotool); with CHESS_TEST_SESSION=wayland on a Wayland compositor
 // (sway, with our virtual keyboard and mouse).
 //
-// The expected names are the texts a person sees beside each control, written out by hand; the
-// expected output is the test support's, never the program's own.
+// What a screen reader should get, and where a person finds each control, is written out by hand
+// in the test support's file of the window (expectedwindow.h), never taken from the program.
 #include "accessibilitybus.h"
 #include "atspievents.h"
 #include "atspinode.h"
-#include "expectedtexts.h"
+#include "expectedwindow.h"
 #include "swaydesktop.h"
 #include "typedcounts.h"
 #include "x11desktop.h"
@@ -26,35 +26,15 @@ constexpr int kWaitMs = 5'000;
 constexpr int kPollMs = 20;
 constexpr QSize kScreenSize(1024, 768);
 
-// Where a person sees each control, in the window's client area.
-constexpr QPoint kTitle(300, 12);
-constexpr QPoint kPrompt(60, 45);
-constexpr QPoint kCountBox(140, 45);
-constexpr QPoint kButton(228, 48);
-constexpr QPoint kOutputBox(150, 200);
-constexpr QPoint kPicture(400, 200);
-
-// What a screen reader names each control by.
-const QString kTitleText = QStringLiteral("Информатика - шах, сума в двоичен вид");
-const QString kPromptText = QStringLiteral("Клетка - номер");
-const QString kButtonCaption = QStringLiteral("Въведи");
-const QString kOutputBoxName = QStringLiteral("Условие и резултат");
-const QString kPictureName = QStringLiteral("Шахматна диаграма");
-const QString kPictureDescription
-    = QStringLiteral("Черният цар е на c8, бяла пешка на c7, белият цар на d6.");
-
 // An object without the Text interface reads as this; no text a control holds is.
 const QString kNoText = QStringLiteral("\u2042 no text");
 
-QString described(const QString &role, const QString &name)
+// A control as AtspiNode::describe() gives it: its role and its name.
+QString described(const ExpectedControl &control)
 {
-    return role + QStringLiteral(" \u00ab") + name + QStringLiteral("\u00bb");
+    return control.atspiRole + QStringLiteral(" \u00ab") + control.accessibleName
+        + QStringLiteral("\u00bb");
 }
-
-const QString kCountBoxSeen = described(QStringLiteral("text"), kPromptText);
-const QString kButtonSeen = described(QStringLiteral("push button"), kButtonCaption);
-const QString kOutputBoxSeen = described(QStringLiteral("text"), kOutputBoxName);
-const QString kPictureSeen = described(QStringLiteral("image"), kPictureName);
 
 } // namespace
 
@@ -85,7 +65,10 @@ private:
     std::optional<AtspiNode> focusedControl() const;
     std::optional<AtspiNode> nextFocusGained();
     static bool textBecomes(const AtspiNode &node, const QString &text);
+    QString seenAs(const QString &control) const { return described(facts.control(control)); }
+    QPoint pointOf(const QString &control) const { return facts.control(control).clickAt; }
 
+    const ExpectedWindow facts = expectedWindow();
     AccessibilityBus bus;
     std::unique_ptr<AtspiEvents> focusEvents;
     std::unique_ptr<AtspiEvents> windowEvents;
@@ -228,14 +211,14 @@ std::optional<AtspiNode> TestAccessibility::nextFocusGained()
 void TestAccessibility::windowAnnouncedByCaption()
 {
     QCOMPARE(frame->role(), QStringLiteral("frame"));
-    QCOMPARE(frame->name(), expected::kCaption);
+    QCOMPARE(frame->name(), facts.caption);
     QVERIFY(frame->has(ATSPI_STATE_ACTIVE));
 
     // What Orca speaks as the window comes to the front.
     std::optional<HeardEvent> activated = windowEvents->next(kWaitMs);
     QVERIFY2(activated, "no window:activate was heard");
     QVERIFY2(activated->source.isSameAs(*frame), qPrintable(activated->source.describe()));
-    QCOMPARE(activated->text, expected::kCaption);
+    QCOMPARE(activated->text, facts.caption);
 }
 
 void TestAccessibility::controlsInReadingOrder()
@@ -244,9 +227,9 @@ void TestAccessibility::controlsInReadingOrder()
     QStringList seen;
     for (const AtspiNode &control : frame->children())
         seen << control.describe();
-    const QStringList designed {described(QStringLiteral("label"), kTitleText),
-        described(QStringLiteral("label"), kPromptText), kCountBoxSeen, kButtonSeen, kOutputBoxSeen,
-        kPictureSeen};
+    QStringList designed;
+    for (const ExpectedControl &control : facts.controls)
+        designed << described(control);
     QCOMPARE(seen, designed);
 }
 
@@ -261,37 +244,17 @@ void TestAccessibility::controlsAsRead_data()
     QTest::addColumn<QStringList>("labelledBy");
     QTest::addColumn<QString>("text");
 
-    const QString label = QStringLiteral("label");
-    const QString text = QStringLiteral("text");
-    const QString editable = QStringLiteral("editable");
-    const QString focusable = QStringLiteral("focusable");
-    const QString multiLine = QStringLiteral("multi-line");
-    const QString readOnly = QStringLiteral("read-only");
-    const QString showing = QStringLiteral("showing");
-
-    // Labels never take the focus.
-    QTest::newRow("Label1(0), the title")
-        << kTitle << label << kTitleText << QString() << QStringList {showing}
-        << QStringList {focusable, editable} << QStringList {} << kNoText;
-    QTest::newRow("Label1(1), the prompt")
-        << kPrompt << label << kPromptText << QString() << QStringList {showing}
-        << QStringList {focusable, editable} << QStringList {} << kNoText;
-    // A single line: Qt's bridge never sets AT-SPI's "single-line", only "multi-line" where a
-    // box has more.
-    QTest::newRow("Text2, named by its label")
-        << kCountBox << text << kPromptText << QString()
-        << QStringList {editable, focusable, showing} << QStringList {multiLine, readOnly}
-        << QStringList {kPromptText} << QString();
-    QTest::newRow("Command1(0)") << kButton << QStringLiteral("push button") << kButtonCaption
-                                 << QString() << QStringList {focusable, showing}
-                                 << QStringList {editable} << QStringList {} << kNoText;
-    QTest::newRow("Text1(0), read-only")
-        << kOutputBox << text << kOutputBoxName << QString()
-        << QStringList {focusable, multiLine, readOnly, showing} << QStringList {editable}
-        << QStringList {} << expected::kStatement;
-    QTest::newRow("Picture1") << kPicture << QStringLiteral("image") << kPictureName
-                              << kPictureDescription << QStringList {focusable, showing}
-                              << QStringList {editable} << QStringList {} << kNoText;
+    // Labels never take the focus. A single line: Qt's bridge never sets AT-SPI's
+    // "single-line", only "multi-line" where a box has more. Only the boxes hold a text.
+    for (const ExpectedControl &control : facts.controls) {
+        const QStringList labelledBy = control.labelledBy.isEmpty()
+            ? QStringList {}
+            : QStringList {facts.control(control.labelledBy).text};
+        QTest::newRow(qPrintable(control.name))
+            << control.clickAt << control.atspiRole << control.accessibleName << control.description
+            << control.atspiStates << control.atspiNotStates << labelledBy
+            << control.value.value_or(kNoText);
+    }
 }
 
 void TestAccessibility::controlsAsRead()
@@ -324,13 +287,8 @@ void TestAccessibility::controlsWhereSeen_data()
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<QRect>("place");
 
-    // Each control's place in the window's client area, in pixels at 96 dots per inch.
-    QTest::newRow("Label1(0)") << kTitle << QRect(160, 0, 289, 25);
-    QTest::newRow("Label1(1)") << kPrompt << QRect(0, 32, 121, 25);
-    QTest::newRow("Text2") << kCountBox << QRect(120, 32, 41, 27);
-    QTest::newRow("Command1(0)") << kButton << QRect(168, 32, 121, 33);
-    QTest::newRow("Text1(0)") << kOutputBox << QRect(8, 72, 289, 257);
-    QTest::newRow("Picture1") << kPicture << QRect(304, 72, 248, 254);
+    for (const ExpectedControl &control : facts.controls)
+        QTest::newRow(qPrintable(control.name)) << control.clickAt << control.place;
 }
 
 // Where a screen reader's mouse review, a magnifier and a braille display's routing find a
@@ -352,19 +310,21 @@ void TestAccessibility::controlsWhereSeen()
 
 void TestAccessibility::tabMovesFocusInDesignedOrder()
 {
-    // The output box has the focus when the window opens. Once its state says so, the event
-    // that told it has come too, and is forgotten with the window's others.
+    // Once the state of the control focused at start says so, the event that told it has come
+    // too, and is forgotten with the window's others.
+    const QString first = seenAs(facts.focusAtStart);
     const QDeadlineTimer deadline(kWaitMs);
     std::optional<AtspiNode> focused = focusedControl();
-    while ((!focused || focused->describe() != kOutputBoxSeen) && !deadline.hasExpired()) {
+    while ((!focused || focused->describe() != first) && !deadline.hasExpired()) {
         QThread::msleep(kPollMs);
         focused = focusedControl();
     }
     QVERIFY(focused);
-    QCOMPARE(focused->describe(), kOutputBoxSeen);
+    QCOMPARE(focused->describe(), first);
     focusEvents->clear();
 
-    for (const QString &next : {kCountBoxSeen, kButtonSeen, kPictureSeen, kOutputBoxSeen}) {
+    for (const QString &control : facts.tabOrder) {
+        const QString next = seenAs(control);
         QVERIFY(desktop->keys({QStringLiteral("Tab")}));
         const std::optional<AtspiNode> gained = nextFocusGained();
         QVERIFY2(gained, qPrintable(QStringLiteral("no focus event on the way to ") + next));
@@ -385,18 +345,19 @@ void TestAccessibility::outputReadAfterClick()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
 
-    const std::optional<AtspiNode> countBox = controlAt(kCountBox);
-    const std::optional<AtspiNode> output = controlAt(kOutputBox);
+    const QPoint countBoxAt = pointOf(QStringLiteral("Text2"));
+    const std::optional<AtspiNode> countBox = controlAt(countBoxAt);
+    const std::optional<AtspiNode> output = controlAt(pointOf(QStringLiteral("Text1(0)")));
     QVERIFY(countBox && output);
 
-    QVERIFY(desktop->click(window, kCountBox));
+    QVERIFY(desktop->click(window, countBoxAt));
     if (!typed.isEmpty())
         QVERIFY(desktop->type(typed));
     // With a screen reader listening, Qt holds every key until the accessibility registry has
     // let it through, but not a click: the click waits until the box holds what was typed, as
     // a person waits to hear it echoed.
     QVERIFY(textBecomes(*countBox, typed));
-    QVERIFY(desktop->click(window, kButton));
+    QVERIFY(desktop->click(window, pointOf(QStringLiteral("Command1(0)"))));
 
     // The answer replaces the statement when the click comes through; what it is, the
     // comparison tells.

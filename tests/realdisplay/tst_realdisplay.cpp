@@ -8,8 +8,7 @@
 // The program is this build's own unless CHESS_TEST_PROGRAM names another, which
 // CHESS_TEST_LAUNCHER then starts: the Windows program under Wine answers the same cases. Where
 // Wine behaves otherwise than Windows or Qt, the case says so and allows for that alone.
-#include "colourprobes.h"
-#include "expectedtexts.h"
+#include "expectedwindow.h"
 #include "listingrules.h"
 #include "swaydesktop.h"
 #include "typedcounts.h"
@@ -26,19 +25,8 @@
 
 namespace {
 
-// Where a person clicks, in the window's client area.
-constexpr QPoint kCountBox(140, 45);
-constexpr QPoint kButton(228, 48);
-constexpr QPoint kOutputBox(150, 200);
-
-constexpr QSize kClientSize(561, 336);
 constexpr QSize kScreenSize(1024, 768);
-// The diagram inside Picture1's 2-pixel border, at 96 dots per inch.
-constexpr QRect kDiagram(304 + 2, 72 + 2, 244, 250);
-// At 192 dots per inch everything doubles, and the diagram is the one drawn at twice the size.
-constexpr QSize kDenseClientSize(1122, 672);
 constexpr QSize kDenseScreenSize(2048, 1536);
-constexpr QRect kDenseDiagram(608 + 4, 144 + 4, 488, 500);
 constexpr int kWaitMs = 5'000;
 // More than the screen: a size that a resizable window would take.
 constexpr QSize kLargerSize(800, 600);
@@ -147,7 +135,12 @@ private:
     bool clickAt(QPoint point) const { return desktop->click(window, point); }
     bool setClipboard(const QString &text);
     QString copyAllFrom(QPoint point);
+    QPoint pointOf(const QString &control) const { return facts.control(control).clickAt; }
 
+    const ExpectedWindow facts = expectedWindow();
+    const QPoint countBox = pointOf(QStringLiteral("Text2"));
+    const QPoint button = pointOf(QStringLiteral("Command1(0)"));
+    const QPoint outputBox = pointOf(QStringLiteral("Text1(0)"));
     std::unique_ptr<Desktop> desktop;
     // The same session when it is Wayland's, for what only a compositor tells.
     SwayDesktop *compositor = nullptr;
@@ -272,7 +265,7 @@ QString TestRealDisplay::copyAllFrom(QPoint point)
 
 void TestRealDisplay::statementAtStart()
 {
-    QCOMPARE(copyAllFrom(kOutputBox), expected::kStatement);
+    QCOMPARE(copyAllFrom(outputBox), facts.statement());
 }
 
 void TestRealDisplay::typedCountsAreListed_data()
@@ -285,34 +278,34 @@ void TestRealDisplay::typedCountsAreListed()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
 
-    QVERIFY(clickAt(kCountBox));
+    QVERIFY(clickAt(countBox));
     if (!typed.isEmpty())
         QVERIFY(type(typed));
-    QVERIFY(clickAt(kButton));
-    QCOMPARE(copyAllFrom(kOutputBox), shown);
+    QVERIFY(clickAt(button));
+    QCOMPARE(copyAllFrom(outputBox), shown);
 }
 
 void TestRealDisplay::thirdCharacterRefused()
 {
-    QVERIFY(clickAt(kCountBox));
+    QVERIFY(clickAt(countBox));
     QVERIFY(type(QStringLiteral("123")));
-    QCOMPARE(copyAllFrom(kCountBox), QStringLiteral("12"));
+    QCOMPARE(copyAllFrom(countBox), QStringLiteral("12"));
 }
 
 void TestRealDisplay::pasteIsCut()
 {
     QVERIFY(setClipboard(QStringLiteral("4567")));
-    QVERIFY(clickAt(kCountBox));
+    QVERIFY(clickAt(countBox));
     QVERIFY(keys({QStringLiteral("ctrl+v")}));
-    QCOMPARE(copyAllFrom(kCountBox), QStringLiteral("45"));
+    QCOMPARE(copyAllFrom(countBox), QStringLiteral("45"));
 }
 
 void TestRealDisplay::enterListsNothing()
 {
-    QVERIFY(clickAt(kCountBox));
+    QVERIFY(clickAt(countBox));
     QVERIFY(type(QStringLiteral("5")));
     QVERIFY(keys({QStringLiteral("Return"), QStringLiteral("KP_Enter")}));
-    QCOMPARE(copyAllFrom(kOutputBox), expected::kStatement);
+    QCOMPARE(copyAllFrom(outputBox), facts.statement());
 }
 
 void TestRealDisplay::tabToButtonThenSpaceLists()
@@ -321,17 +314,17 @@ void TestRealDisplay::tabToButtonThenSpaceLists()
     QVERIFY(keys({QStringLiteral("Tab")}));
     QVERIFY(type(QStringLiteral("3")));
     QVERIFY(keys({QStringLiteral("Tab"), QStringLiteral("space")}));
-    QCOMPARE(copyAllFrom(kOutputBox), expected::kListingOfThree);
+    QCOMPARE(copyAllFrom(outputBox), shownAfterTyping(QStringLiteral("3")));
 }
 
 void TestRealDisplay::outputBoxRefusesTyping()
 {
     QVERIFY(setClipboard(QStringLiteral("pasted")));
-    QVERIFY(clickAt(kOutputBox));
+    QVERIFY(clickAt(outputBox));
     QVERIFY(type(QStringLiteral("abc")));
     QVERIFY(keys({QStringLiteral("BackSpace"), QStringLiteral("Delete"), QStringLiteral("Return"),
         QStringLiteral("ctrl+v"), QStringLiteral("ctrl+x")}));
-    QCOMPARE(copyAllFrom(kOutputBox), expected::kStatement);
+    QCOMPARE(copyAllFrom(outputBox), facts.statement());
 }
 
 void TestRealDisplay::centredUnderWindowManager()
@@ -342,7 +335,7 @@ void TestRealDisplay::centredUnderWindowManager()
         QSKIP("Wayland: the compositor places the window and draws its frame");
     const auto client = desktop->clientRect(window);
     QVERIFY(client);
-    QCOMPARE(client->size(), kClientSize);
+    QCOMPARE(client->size(), facts.clientSize);
 
     const auto extents = desktop->run(QStringLiteral("xprop"),
         {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
@@ -380,7 +373,7 @@ void TestRealDisplay::centredWithoutWindowManager()
 
     const auto client = bare.clientRect(window);
     QVERIFY(client);
-    const QRect expectedClient = centredIn(QRect(QPoint(0, 0), kScreenSize), kClientSize);
+    const QRect expectedClient = centredIn(QRect(QPoint(0, 0), kScreenSize), facts.clientSize);
     // Wine centres the whole window as Windows does, its caption and borders included, though
     // with no window manager nobody draws them: the client area sits lower by half of what the
     // caption adds above the bottom border.
@@ -389,7 +382,7 @@ void TestRealDisplay::centredWithoutWindowManager()
         qPrintable(
             describe(*client) + QStringLiteral(" is not below ") + describe(expectedClient)));
     QVERIFY2(nearlyAt(client->topLeft() - QPoint(0, captionShift), expectedClient.topLeft())
-            && client->size() == kClientSize,
+            && client->size() == facts.clientSize,
         qPrintable(describe(*client) + QStringLiteral(" is not ") + describe(expectedClient)));
     Desktop::stop(program);
     program = nullptr;
@@ -405,10 +398,10 @@ void TestRealDisplay::sizeFixedByHints()
         QCOMPARE(before->value(QStringLiteral("type")).toString(), QStringLiteral("floating_con"));
         QVERIFY(compositor->resize(window, kLargerSize));
         // The program answers a copy after every event sent before it, the new size included.
-        QCOMPARE(copyAllFrom(kOutputBox), expected::kStatement);
+        QCOMPARE(copyAllFrom(outputBox), facts.statement());
         const auto client = desktop->clientRect(window);
         QVERIFY(client);
-        QCOMPARE(client->size(), kClientSize);
+        QCOMPARE(client->size(), facts.clientSize);
         return;
     }
     const auto hints = desktop->run(QStringLiteral("xprop"),
@@ -454,7 +447,7 @@ void TestRealDisplay::captionAndIcon()
         const auto record = compositor->windowRecord(window);
         QVERIFY(record);
         QCOMPARE(record->value(QStringLiteral("shell")).toString(), QStringLiteral("xdg_shell"));
-        QCOMPARE(record->value(QStringLiteral("name")).toString(), expected::kCaption);
+        QCOMPARE(record->value(QStringLiteral("name")).toString(), facts.caption);
         QCOMPARE(record->value(QStringLiteral("app_id")).toString(),
             QFileInfo(QStringLiteral(CHESS_DESKTOP_FILE)).completeBaseName());
         return;
@@ -463,7 +456,7 @@ void TestRealDisplay::captionAndIcon()
         {QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_WM_NAME")});
     QVERIFY(name);
     QCOMPARE(QString::fromUtf8(name->trimmed()),
-        QStringLiteral("_NET_WM_NAME = \"%1\"").arg(expected::kCaption));
+        QStringLiteral("_NET_WM_NAME = \"%1\"").arg(facts.caption));
 
     const auto icon = desktop->run(
         QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_ICON")});
@@ -503,23 +496,22 @@ void TestRealDisplay::coloursOnScreen()
     // a logical pixel is a square of device pixels of one colour.
     const int scale = desktop->scale();
     const QDeadlineTimer deadline(kWaitMs);
-    const QList<ColourProbe> probes = windowColourProbes();
     bool allMatch = false;
     QString mismatch;
     while (!allMatch && !deadline.hasExpired()) {
         const auto shot = desktop->grab(window);
         QVERIFY(shot);
-        QCOMPARE(shot->size(), kClientSize * scale);
+        QCOMPARE(shot->size(), facts.clientSize * scale);
         allMatch = true;
-        for (const ColourProbe &probe : probes) {
+        for (const ColourProbe &probe : facts.colourProbes) {
             const QRgb pixel = shot->pixel(probe.point * scale);
             if (!matches(pixel, probe)) {
                 allMatch = false;
                 mismatch = QStringLiteral("%1: (%2, %3) is %4, not %5")
-                               .arg(QLatin1StringView(probe.where))
+                               .arg(probe.where)
                                .arg(probe.point.x())
                                .arg(probe.point.y())
-                               .arg(QColor(pixel).name(), probe.colour.name());
+                               .arg(QColor(pixel).name(), QColor(probe.colour).name());
                 break;
             }
         }
@@ -551,16 +543,18 @@ QString TestRealDisplay::diagramMismatch(const Desktop &session, bool dense) con
     const QImage diagram(dense ? QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram@2x.jpg")
                                : QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram.jpg"),
         "JPG");
-    const QRect at = dense ? kDenseDiagram : kDiagram;
+    // At 192 dots per inch everything doubles, and the diagram is the one drawn at twice the size.
+    const int scale = dense ? 2 : 1;
+    const QRect at(facts.diagram.topLeft() * scale, facts.diagram.size() * scale);
+    const QSize client = facts.clientSize * scale;
     if (diagram.size() != at.size())
         return QStringLiteral("the diagram's file is not the designed size");
     double shown = 0;
     const QDeadlineTimer deadline(kWaitMs);
     while (shown < 0.99 && !deadline.hasExpired()) {
-        const auto shot = screenshot(session, dense ? kDenseClientSize : kClientSize);
+        const auto shot = screenshot(session, client);
         if (!shot)
-            return QStringLiteral("the window is not %1 device pixels wide")
-                .arg((dense ? kDenseClientSize : kClientSize).width());
+            return QStringLiteral("the window is not %1 device pixels wide").arg(client.width());
         shown = shareShownAsDrawn(*shot, at.topLeft(), diagram, 8);
     }
     return shown >= 0.99 ? QString()

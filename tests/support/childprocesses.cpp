@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "childprocesses.h"
 
+#include <QDeadlineTimer>
+#include <QFileInfo>
+
 namespace {
 
 // A tool that has not ended in this time hangs; the longest one waits for a window.
 constexpr int kToolTimeoutMs = 40'000;
 constexpr int kEndTimeoutMs = 3'000;
+constexpr int kStartTimeoutMs = 10'000;
+constexpr int kPollMs = 100;
 
 } // namespace
 
@@ -28,6 +33,24 @@ QProcess *ChildProcesses::launch(const QProcessEnvironment &environment, const Q
     process->start();
     processes.push_back(std::move(process));
     return processes.back().get();
+}
+
+QString ChildProcesses::readFirstLine(QProcess *service, QByteArray &line)
+{
+    const QString name = QFileInfo(service->program()).fileName();
+    if (!service->waitForStarted(kStartTimeoutMs))
+        return name + QStringLiteral(" did not start: ") + service->errorString();
+    const QDeadlineTimer deadline(kStartTimeoutMs);
+    while (!service->canReadLine() && !deadline.hasExpired()) {
+        if (service->state() != QProcess::Running)
+            return name + QStringLiteral(" ended: ")
+                + QString::fromLocal8Bit(service->readAllStandardError());
+        service->waitForReadyRead(kPollMs);
+    }
+    if (!service->canReadLine())
+        return name + QStringLiteral(" printed no line in time");
+    line = service->readLine().trimmed();
+    return {};
 }
 
 void ChildProcesses::stop(QProcess *process)

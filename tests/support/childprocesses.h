@@ -25,6 +25,10 @@ public:
     // for it alone.
     QProcess *launch(const QProcessEnvironment &environment, const QString &program,
         const QStringList &arguments, const QStringList &extraEnvironment);
+    // Waits until a service that launch() started prints its first line, by which the services
+    // of a session say that they are ready, and where: empty on success, with the line (without
+    // its end) in `line`, else what went wrong.
+    static QString readFirstLine(QProcess *service, QByteArray &line);
     // Asks a process to end, and kills it if it does not.
     static void stop(QProcess *process);
 

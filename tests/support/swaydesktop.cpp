@@ -116,10 +116,12 @@ QString SwayDesktop::start()
 QString SwayDesktop::startInputDevices()
 {
     input = launch(inputProgram);
-    if (!input->waitForStarted(kStartTimeoutMs) || !input->waitForReadyRead(kStartTimeoutMs)
-        || input->readLine().trimmed() != "ready")
-        return QStringLiteral("the virtual keyboard and mouse did not start: ")
-            + QString::fromLocal8Bit(input->readAllStandardError());
+    QByteArray line;
+    QString failed = ChildProcesses::readFirstLine(input, line);
+    if (failed.isEmpty() && line != "ready")
+        failed = QStringLiteral("it said ") + QString::fromLocal8Bit(line);
+    if (!failed.isEmpty())
+        return QStringLiteral("the virtual keyboard and mouse did not start: ") + failed;
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QTest>
+#include <algorithm>
 
 // What a person types into Text2 and then reads in Text1(0), one table for every face of the
 // window (tests/cases/typed-counts.json; the browser's tests read it too). The texts carry
@@ -17,6 +18,15 @@ struct TypedCount
 
 // The table, or an empty list (and why) when the file can't be read.
 QList<TypedCount> typedCounts(QString *whyEmpty = nullptr);
+
+// What the table says a person reads after typing `typed`; empty if it has no such case.
+inline QString shownAfterTyping(const QString &typed)
+{
+    const QList<TypedCount> cases = typedCounts();
+    const auto found = std::find_if(
+        cases.cbegin(), cases.cend(), [&typed](const TypedCount &c) { return c.typed == typed; });
+    return found == cases.cend() ? QString() : found->expected;
+}
 
 // The table as a test's data, in the columns "typed" and "shown".
 inline void addTypedCountRows()

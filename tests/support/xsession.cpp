@@ -30,21 +30,10 @@ QString XSession::start(QSize screen)
             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
             QStringLiteral("0"),
             QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
-    if (!server->waitForStarted(kStartTimeoutMs))
-        return QStringLiteral("Xvfb did not start: ") + server->errorString();
-
     QByteArray number;
-    const QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!number.contains('\n') && !deadline.hasExpired()) {
-        if (server->state() != QProcess::Running)
-            return QStringLiteral("Xvfb ended: ")
-                + QString::fromLocal8Bit(server->readAllStandardError());
-        server->waitForReadyRead(100);
-        number += server->readAllStandardOutput();
-    }
-    if (!number.contains('\n'))
-        return QStringLiteral("Xvfb named no display");
-    displayName = u':' + QString::fromLatin1(number.trimmed());
+    if (QString failed = ChildProcesses::readFirstLine(server, number); !failed.isEmpty())
+        return failed;
+    displayName = u':' + QString::fromLatin1(number);
     return {};
 }
 

@@ -91,6 +91,8 @@ function withBidiKeys(page) {
 //   density    a screen of twice the density
 //   phone      a phone's screen: a narrow viewport laid out at the width the page asks for
 //   clipboardApi    a test may use the page's clipboard API, after clipboardGrant when that is set
+//   accessibilityTree  the test reads the tree the browser gives screen readers (Chromium's own
+//                   protocol; WebDriver BiDi has none)
 // and what each engine does its own way, which the page leaves as it is and the README lists
 // (ways):
 //   scrollBarWidth  the output box's scroll bar takes this many pixels beside the text
@@ -106,7 +108,7 @@ const engines = {
             return { browser, page, close: () => browser.close() };
         },
         can: { watch: true, preload: true, density: true, phone: true,
-            clipboardApi: true, clipboardGrant: true },
+            clipboardApi: true, clipboardGrant: true, accessibilityTree: true },
         ways: { scrollBarWidth: 15, readOnlyCaret: true },
     },
     firefox: {
@@ -118,7 +120,7 @@ const engines = {
         // Phone emulation is Chromium's own, not WebDriver BiDi's. Firefox refuses to be asked
         // for the clipboard, and lets the page use it without.
         can: { watch: true, preload: true, density: true, phone: false,
-            clipboardApi: true, clipboardGrant: false },
+            clipboardApi: true, clipboardGrant: false, accessibilityTree: false },
         ways: { scrollBarWidth: 12, readOnlyCaret: true },
     },
     webkit: {
@@ -142,7 +144,7 @@ const engines = {
         // Classic WebDriver has no events: the page is driven and read, not watched. A script
         // it runs is no user's gesture, which WebKit's clipboard API asks for.
         can: { watch: false, preload: false, density: false, phone: false,
-            clipboardApi: false, clipboardGrant: false },
+            clipboardApi: false, clipboardGrant: false, accessibilityTree: false },
         ways: { scrollBarWidth: 21, readOnlyCaret: false },
     },
 };

@@ -19,37 +19,18 @@ const typedCounts = JSON.parse(readFileSync(join(here, '../cases/typed-counts.js
 // axe-core, the audit that accessibility checkers run, as the lock file pins it.
 const axeSource = readFileSync(join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
 
-// What a person reads in the output box, written out by hand, with the LF line ends a text box
-// hands back.
-const statement =
-    'Шахматната дъска има 64 клетки. Легендата твърди, че създателят на играта поискал като ' +
-    'награда жито като броят зърна се изчислявал по следния начин:\n' +
-    'В първата клетка да има едно зърно. Всяка поредна клетка да има два пъти повече брой зърна ' +
-    'от предходната. \n' +
-    'Да се реализира проект, представящ вътрешнопредметни връзки в Информатика.\n' +
-    'Тема на проекта: Информатика - шах, сума в двоичен вид.\n' +
-    'Да се изчисли общия брой зърна от всички N клетки, където N е естествено число от интервала ' +
-    '[1..64] и се въвежда в текстово поле. Получената сума да се представи в двоичен вид.\n';
-const prompt = 'До коя клетка!';
+// What a person sees and a screen reader gets in the window, written out by hand once for every
+// face's tests, with the LF line ends a text box hands back.
+const expected = JSON.parse(readFileSync(join(here, '../cases/window.json'), 'utf8'));
+const control = (name) => expected.controls.find((c) => c.name === name);
+// A screen reader names a control by the name given to it, else by its own text, else by the
+// label that names it.
+const readAs = (c) => c.accessibleName ?? c.text ?? control(c.labelledBy).text;
+const statement = control('Text1(0)').value;
+const { prompt } = expected;
 const listingOfThree = typedCounts.find((c) => c.typed === '3').expected;
-
-// Points of the window and the colour a person must see there (the desktop tests probe the same).
-const lightSquare = [240, 217, 181];
-const darkSquare = [181, 136, 99];
-const jpeg = 6;
-const board = [304 + 2 + 14, 72 + 2 + 17]; // Picture1, its border, the board's corner
-const colourProbes = [
-    ['window, right of the button', [450, 50], [192, 192, 255], 0],
-    ['window, below the output box', [150, 333], [192, 192, 255], 0],
-    ['title, left end', [163, 3], [255, 192, 128], 0],
-    ['title, right end', [445, 21], [255, 192, 128], 0],
-    ['prompt label, left end', [2, 34], [255, 192, 128], 0],
-    ['button face, left', [173, 37], [128, 255, 128], 0],
-    ['button face, bottom right', [284, 59], [128, 255, 128], 0],
-    ['a8 is light', [board[0] + 4, board[1] + 4], lightSquare, jpeg],
-    ['b8 is dark', [board[0] + 27 + 4, board[1] + 4], darkSquare, jpeg],
-    ['h1 is light', [board[0] + 7 * 27 + 22, board[1] + 7 * 27 + 22], lightSquare, jpeg],
-];
+const [clientWidth, clientHeight] = expected.clientSize;
+const [, , diagramWidth, diagramHeight] = expected.diagram;
 
 const controls = {
     countBox: '#Text2',
@@ -96,7 +77,7 @@ function suite(engine) {
     });
 
     // The page loaded afresh at the window's size, its core ready; no console error may follow.
-    async function withPage(test, { url = server.url, deviceScaleFactor = 1, width = 561, height = 336 } = {}) {
+    async function withPage(test, { url = server.url, deviceScaleFactor = 1, width = clientWidth, height = clientHeight } = {}) {
         // Whatever the last page still loads ends here, not in this test's record.
         await page.goto('about:blank');
         watched.errors = [];
@@ -230,7 +211,7 @@ function suite(engine) {
     // Loads the page while the server holds back the files whose path matches, until the returned
     // release(); the server does the holding, so that it holds in every engine alike.
     async function loadHolding(matches) {
-        await page.setViewport({ width: 561, height: 336 });
+        await page.setViewport({ width: clientWidth, height: clientHeight });
         // A first visit: the worker that an earlier load registered would answer from its cache,
         // and what is held would never be asked of the server.
         await page.goto(server.url, { waitUntil: 'load' });
@@ -254,13 +235,54 @@ function suite(engine) {
         it('shows the statement at start, with the window and its caption', () =>
             withPage(async (page) => {
                 assert.equal(await valueOf(page, controls.outputBox), statement);
-                assert.equal(await page.title(), 'www.example.org Информатика - двоично представяне на сума');
+                assert.equal(await page.title(), expected.caption);
                 assert.equal(await page.$eval('html', (html) => html.lang), 'bg');
                 const box = await page.$eval('#IVeltrano', (main) => {
                     const r = main.getBoundingClientRect();
                     return [r.width, r.height];
                 });
-                assert.deepEqual(box, [561, 336]);
+                assert.deepEqual(box, expected.clientSize);
+            }));
+
+        // What the page gives a screen reader for each control: the text it shows, the name it is
+        // read by (its own label, the label it points to, or its text), its description and what
+        // it holds.
+        it('shows and names each control as the desktop\'s window does', () =>
+            withPage(async (page) => {
+                const seen = await page.evaluate((names) => names.map((id) => {
+                    const element = document.getElementById(id);
+                    const box = element.matches('input, textarea');
+                    const labelledBy = element.getAttribute('aria-labelledby');
+                    const text = box ? '' : element.textContent;
+                    return {
+                        name: id,
+                        text,
+                        accessibleName: element.getAttribute('aria-label')
+                            ?? (labelledBy ? document.getElementById(labelledBy).textContent : text),
+                        description: element.querySelector('img')?.alt ?? '',
+                        value: box ? element.value : null,
+                    };
+                }), expected.controls.map((c) => c.name));
+                assert.deepEqual(seen, expected.controls.map((c) => ({
+                    name: c.name,
+                    text: c.text ?? '',
+                    accessibleName: readAs(c),
+                    description: c.description ?? '',
+                    value: c.value ?? null,
+                })));
+            }));
+
+        it('is read by those names in the browser\'s accessibility tree', needs('accessibilityTree', 'show its accessibility tree'), () =>
+            withPage(async (page) => {
+                const names = [];
+                const walk = (node) => {
+                    names.push(node.name);
+                    node.children?.forEach(walk);
+                };
+                walk(await page.accessibility.snapshot());
+                for (const c of expected.controls) {
+                    assert.ok(names.includes(readAs(c)), `${c.name}: no object named «${readAs(c)}» in ${JSON.stringify(names)}`);
+                }
             }));
 
         it('draws every control in the window\'s font', () =>
@@ -285,7 +307,7 @@ function suite(engine) {
                     assert.ok(Math.abs(box.y - (height - box.height) / 2) <= 0.5, `top ${box.y} in ${height}`);
                 }
             } finally {
-                await page.setViewport({ width: 561, height: 336 });
+                await page.setViewport({ width: clientWidth, height: clientHeight });
             }
         });
 
@@ -521,10 +543,10 @@ function suite(engine) {
             withPage(async (page) => {
                 // Focus and caret drawn elsewhere must not matter: the probes avoid both.
                 const shot = await page.screenshot({ type: 'png' });
-                const pixels = await pixelsOf(shot, colourProbes.map(([, point]) => point));
-                colourProbes.forEach(([where, point, colour, tolerance], i) => {
+                const pixels = await pixelsOf(shot, expected.colourProbes.map(({ at }) => at));
+                expected.colourProbes.forEach(({ where, at, colour, tolerance }, i) => {
                     const near = pixels[i].every((channel, c) => Math.abs(channel - colour[c]) <= tolerance);
-                    assert.ok(near, `${where}: (${point}) is ${pixels[i]}, not ${colour}`);
+                    assert.ok(near, `${where}: (${at}) is ${pixels[i]}, not ${colour}`);
                 });
             }));
 
@@ -542,10 +564,10 @@ function suite(engine) {
                             });
                             assert.deepEqual(picture, {
                                 file,
-                                width: 244,
-                                height: 250,
-                                natural: [244 * deviceScaleFactor, 250 * deviceScaleFactor],
-                                alt: 'Черният цар е на c8, бяла пешка на c7, белият цар на d6.',
+                                width: diagramWidth,
+                                height: diagramHeight,
+                                natural: [diagramWidth * deviceScaleFactor, diagramHeight * deviceScaleFactor],
+                                alt: control('Picture1').description,
                             });
                         },
                         { deviceScaleFactor },
@@ -642,7 +664,7 @@ function suite(engine) {
                 assert.equal(layout.left, 0);
                 assert.deepEqual(layout.output, [8, 72, 289, 257], 'laid out as on the desktop');
             } finally {
-                await page.setViewport({ width: 561, height: 336 });
+                await page.setViewport({ width: clientWidth, height: clientHeight });
             }
         });
     });

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program read by the probe as a screen reader reads it, compared line by line with what the
-# design says it should give under Wine; any difference fails and is shown.
+# tests' file of the window (tests/cases/window.json) says it should give under Wine; any
+# difference fails and is shown.
 #   check-accessibility.sh WINE PROBE EXPECTED PROGRAM
 # Runs in the Wine prefix named by WINEPREFIX, on a virtual X display of its own.
 set -euo pipefail

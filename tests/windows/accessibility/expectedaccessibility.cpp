@@ -1,47 +1,32 @@
 // SPDX-License-Identifier: MIT
-// What accessibility_probe should print under Wine, written from the design's texts and the
-// controls' kinds:
+// What accessibility_probe should print under Wine, as tests/cases/window.json writes it by hand
+// for every face's tests (here through the header flattenjson.cmake makes of it):
 //   expected_accessibility          the lines a screen reader gets under Wine
 //   expected_accessibility --gaps   where a screen reader should get more, and why Wine gives less
 // Each property holds what the window means a screen reader to get and, where Wine's Active
-// Accessibility gives something else, what it gives and why; see the reasons below.
+// Accessibility gives something else, what it gives and why.
 #include "accessiblereading.h"
-#include "controlnames.h"
-#include "iveltranodesign.h"
+#include "expectedwindowfacts.h"
 #include "wide.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <fcntl.h>
 #include <io.h>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace design = iveltrano_design;
-
 namespace {
-
-// Why Wine gives less, as its oleacc (8.0) behaves: its proxies for a client area
-// (dlls/oleacc/client.c) have a class of their own for the edit box alone, and its
-// IAccPropServices (propservice.c) answers every call with E_NOTIMPL.
-constexpr const wchar_t *kNoProxy = L"Wine's oleacc has a proxy for edit boxes only and gives "
-                                    L"every other control ROLE_SYSTEM_CLIENT";
-constexpr const wchar_t *kNoAnnotation = L"Wine's IAccPropServices is a stub (E_NOTIMPL), so a "
-                                         L"property the program gives through it is lost";
-constexpr const wchar_t *kNoAnnotationNorLabel
-    = L"Wine's IAccPropServices is a stub (E_NOTIMPL); and Wine names an edit box by the nearest "
-      L"STATIC before it in the stacking order, where the tab order puts every box above the "
-      L"labels";
-constexpr const wchar_t *kAllFocusable
-    = L"Wine's oleacc calls every enabled window focusable, a label too, and no label read-only";
 
 struct Property
 {
     accessibility::Property meant;
     std::optional<accessibility::Property> underWine = std::nullopt;
-    const wchar_t *why = L"";
+    std::wstring why {};
 
     const accessibility::Property &wine() const { return underWine ? *underWine : meant; }
 };
@@ -56,14 +41,46 @@ struct Object
     Property description;
 };
 
+const flatjson::Fact *find(const std::u16string &path)
+{
+    const auto *found = std::find_if(flatjson::kFacts.begin(), flatjson::kFacts.end(),
+        [&path](const flatjson::Fact &fact) { return fact.path == path; });
+    return found == flatjson::kFacts.end() ? nullptr : found;
+}
+
+bool has(const std::u16string &path)
+{
+    return find(path) != nullptr;
+}
+
+// A fact the file must give; without it there is nothing to compare with.
+std::u16string_view value(const std::u16string &path)
+{
+    const flatjson::Fact *fact = find(path);
+    if (!fact || fact->null)
+        throw std::runtime_error("window.json gives no " + accessibility::utf8(wideString(path)));
+    return fact->value;
+}
+
+std::wstring text(const std::u16string &path)
+{
+    return wideString(value(path));
+}
+
+std::size_t length(const std::u16string &path)
+{
+    return std::stoul(text(path + u"/length"));
+}
+
+std::u16string indexed(const std::u16string &path, std::size_t index)
+{
+    const std::string digits = std::to_string(index);
+    return path + u"/" + std::u16string(digits.begin(), digits.end());
+}
+
 accessibility::Property given(std::wstring text)
 {
     return {S_OK, std::move(text)};
-}
-
-accessibility::Property given(std::u16string_view designText)
-{
-    return given(wideString(designText));
 }
 
 accessibility::Property none()
@@ -71,41 +88,71 @@ accessibility::Property none()
     return {S_FALSE, {}};
 }
 
+// The property as the file gives it, when it does, else none.
+accessibility::Property givenIfAny(const std::u16string &path)
+{
+    return has(path) ? given(text(path)) : none();
+}
+
+// What a box that holds the text gives back: Windows' edit control ends its lines with CR LF.
+accessibility::Property heldInEditBox(accessibility::Property text)
+{
+    for (std::size_t at = text.text.find(L'\n'); at != std::wstring::npos;
+         at = text.text.find(L'\n', at + 2))
+        text.text.insert(at, 1, L'\r');
+    return text;
+}
+
+// The control of that design name, by its path in the file.
+std::u16string controlPath(const std::wstring &name)
+{
+    for (std::size_t i = 0; i < length(u"controls"); ++i) {
+        std::u16string path = indexed(u"controls", i);
+        if (text(path + u"/name") == name)
+            return path;
+    }
+    throw std::runtime_error("window.json has no control " + accessibility::utf8(name));
+}
+
+// A screen reader names a control by the name given to it, else by its own text, else by the
+// label that names it.
+std::wstring nameOf(const std::u16string &control)
+{
+    if (has(control + u"/accessibleName"))
+        return text(control + u"/accessibleName");
+    if (has(control + u"/text"))
+        return text(control + u"/text");
+    return text(controlPath(text(control + u"/labelledBy")) + u"/text");
+}
+
+// What the file says Wine gives instead of the meant property, and why, if it gives another.
+Property withWine(
+    accessibility::Property meant, const std::u16string &control, const std::u16string &key)
+{
+    const std::u16string path = control + u"/windows/underWine/" + key;
+    if (!has(path + u"/length"))
+        return {std::move(meant)};
+    const flatjson::Fact *gives = find(path + u"/0");
+    return {std::move(meant), gives && !gives->null ? given(wideString(gives->value)) : none(),
+        text(u"windows/wineReasons/" + std::u16string(value(path + u"/1")))};
+}
+
 std::vector<Object> expectedObjects()
 {
-    const auto label = [](design::Control control) { return controlnames::labelOf(control); };
-    // In the order of the window's children: the tab order on top, the labels below it. The
-    // output box has the focus when the window opens.
-    return {
-        {wideString(design::kFormName), {given(L"ROLE_SYSTEM_CLIENT")}, {given(design::kCaption)},
-            {given(L"FOCUSABLE")}, {none()}, {none()}},
-        {label(design::Control::Text1), {given(L"ROLE_SYSTEM_TEXT")},
-            {given(design::rowOf(design::Control::Text1).accessibleName), none(), kNoAnnotation},
-            {given(L"FOCUSED|READONLY|FOCUSABLE")},
-            {given(design::rowOf(design::Control::Text1).text)}, {none()}},
-        {label(design::Control::Text2), {given(L"ROLE_SYSTEM_TEXT")},
-            {given(design::rowOf(design::Control::Label1Prompt).text), none(),
-                kNoAnnotationNorLabel},
-            {given(L"FOCUSABLE")}, {given(L"")}, {none()}},
-        {label(design::Control::Command1),
-            {given(L"ROLE_SYSTEM_PUSHBUTTON"), given(L"ROLE_SYSTEM_CLIENT"), kNoProxy},
-            {given(design::rowOf(design::Control::Command1).text)}, {given(L"FOCUSABLE")}, {none()},
-            {none()}},
-        {label(design::Control::Picture1),
-            {given(L"ROLE_SYSTEM_GRAPHIC"), given(L"ROLE_SYSTEM_CLIENT"), kNoProxy},
-            {given(design::rowOf(design::Control::Picture1).accessibleName)}, {given(L"FOCUSABLE")},
-            {none()},
-            {given(design::rowOf(design::Control::Picture1).accessibleDescription), none(),
-                kNoAnnotation}},
-        {label(design::Control::Label1Title),
-            {given(L"ROLE_SYSTEM_STATICTEXT"), given(L"ROLE_SYSTEM_CLIENT"), kNoProxy},
-            {given(design::rowOf(design::Control::Label1Title).text)},
-            {given(L"READONLY"), given(L"FOCUSABLE"), kAllFocusable}, {none()}, {none()}},
-        {label(design::Control::Label1Prompt),
-            {given(L"ROLE_SYSTEM_STATICTEXT"), given(L"ROLE_SYSTEM_CLIENT"), kNoProxy},
-            {given(design::rowOf(design::Control::Label1Prompt).text)},
-            {given(L"READONLY"), given(L"FOCUSABLE"), kAllFocusable}, {none()}, {none()}},
-    };
+    // The form first, then its children in the order Wine lists them.
+    std::vector<Object> objects {{text(u"windows/form/name"), {given(text(u"windows/form/role"))},
+        {given(text(u"caption"))}, {given(text(u"windows/form/state"))}, {none()}, {none()}}};
+    for (std::size_t i = 0; i < length(u"windows/childOrder"); ++i) {
+        const std::wstring name = text(indexed(u"windows/childOrder", i));
+        const std::u16string control = controlPath(name);
+        objects.push_back(
+            {name, withWine(given(text(control + u"/windows/role")), control, u"role"),
+                withWine(given(nameOf(control)), control, u"name"),
+                withWine(given(text(control + u"/windows/state")), control, u"state"),
+                withWine(heldInEditBox(givenIfAny(control + u"/value")), control, u"value"),
+                withWine(givenIfAny(control + u"/description"), control, u"description")});
+    }
+    return objects;
 }
 
 void print(const std::string &line)
@@ -123,9 +170,8 @@ void printUnderWine(const std::vector<Object> &objects)
     }
     // The controls whose names the window gives outright, in the order it gives them.
     std::wstring announced = L"names announced";
-    for (const design::Control control :
-        {design::Control::Text2, design::Control::Text1, design::Control::Picture1})
-        announced += L"\t" + controlnames::labelOf(control);
+    for (std::size_t i = 0; i < length(u"windows/namesAnnounced"); ++i)
+        announced += L"\t" + text(indexed(u"windows/namesAnnounced", i));
     print(accessibility::utf8(announced));
 }
 
@@ -155,10 +201,15 @@ int wmain(int argc, wchar_t **argv)
         return 2;
     }
     _setmode(_fileno(stdout), _O_BINARY);
-    const std::vector<Object> objects = expectedObjects();
-    if (gaps)
-        printGaps(objects);
-    else
-        printUnderWine(objects);
+    try {
+        const std::vector<Object> objects = expectedObjects();
+        if (gaps)
+            printGaps(objects);
+        else
+            printUnderWine(objects);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What a person sees and a screen reader gets in the window, written out by hand once for every
+// face's tests (tests/cases/window.json; the browser's tests read it too). Places and points are
+// in the window's client area, in pixels at 96 dots per inch; texts carry "\n" line ends, as the
+// boxes and the clipboard give them back.
+struct ExpectedControl
+{
+    QString name; // as the design names it, "Label1(0)"
+    QString text; // a label's text or a button's caption; empty for the others
+    QString accessibleName; // the name a screen reader gets
+    QString description;
+    QString labelledBy; // the label that names it, by its design name
+    std::optional<QString> value; // what a box holds when the window opens
+    QRect place;
+    QPoint clickAt; // where a person finds it
+    QString atspiRole;
+    QStringList atspiStates; // set on it
+    QStringList atspiNotStates; // clear on it
+};
+
+// A point of the window and the colour a person must see there.
+struct ColourProbe
+{
+    QString where;
+    QPoint point;
+    QRgb colour;
+    int tolerance; // per channel
+};
+
+Q_DECLARE_METATYPE(ColourProbe)
+
+struct ExpectedWindow
+{
+    QString caption;
+    QString prompt;
+    QSize clientSize;
+    QRect diagram; // inside Picture1's border
+    QList<ExpectedControl> controls; // in the order a screen reader's review walks them
+    QString focusAtStart;
+    QStringList tabOrder;
+    QList<ColourProbe> colourProbes;
+
+    // The control of that design name; a test that asks for another fails with its name.
+    const ExpectedControl &control(const QString &name) const;
+    // What the output box shows when the window opens: the task statement.
+    QString statement() const;
+};
+
+// The file's facts. A test can't run without them: a file that can't be read, or lacks a fact,
+// ends the test with why.
+ExpectedWindow expectedWindow();
+
+inline bool matches(QRgb actual, const ColourProbe &probe)
+{
+    return qAbs(qRed(actual) - qRed(probe.colour)) <= probe.tolerance
+        && qAbs(qGreen(actual) - qGreen(probe.colour)) <= probe.tolerance
+        && qAbs(qBlue(actual) - qBlue(probe.colour)) <= probe.tolerance;
+}
