@@ -233,8 +233,9 @@ bool IVeltrano::eventFilter(QObject *watched, QEvent *event)
 {
     // A window moved to a screen of another density is painted anew: the diagram drawn for
     // that density takes the place of the other before it would be stretched.
-    auto *picture1 = control<QLabel>(design::Control::Picture1);
-    if (watched == picture1 && event->type() == QEvent::Paint) {
+    if (event->type() == QEvent::Paint
+        && watched == controls[design::indexOf(design::Control::Picture1)]) {
+        auto *picture1 = control<QLabel>(design::Control::Picture1);
         const qreal wanted = diagramPixelRatio(picture1->devicePixelRatio());
         if (picture1->pixmap().devicePixelRatio() != wanted)
             picture1->setPixmap(chessDiagram(wanted));

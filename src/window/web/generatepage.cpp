@@ -135,17 +135,16 @@ bool placesEveryControl(std::string_view pageTemplate, std::string &reason)
                 return at(row.control) == std::string_view::npos;
             }))
         return true;
-    for (std::size_t i = 0; i < design::kTabOrder.size(); ++i) {
-        if (i > 0 && at(design::kTabOrder[i]) < at(design::kTabOrder[i - 1])
-            && at(design::kTabOrder[i]) != std::string_view::npos) {
-            reason = placeholder(design::kTabOrder[i], "id") + " comes before "
-                + placeholder(design::kTabOrder[i - 1], "id") + ", against the tab order";
-            return false;
-        }
-    }
     for (const design::ControlRow &row : design::kControls) {
         if (at(row.control) == std::string_view::npos) {
             reason = "no control with the id " + placeholder(row.control, "id");
+            return false;
+        }
+    }
+    for (std::size_t i = 1; i < design::kTabOrder.size(); ++i) {
+        if (at(design::kTabOrder[i]) < at(design::kTabOrder[i - 1])) {
+            reason = placeholder(design::kTabOrder[i], "id") + " comes before "
+                + placeholder(design::kTabOrder[i - 1], "id") + ", against the tab order";
             return false;
         }
     }
