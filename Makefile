@@ -6,7 +6,8 @@
 #   make test     everything: build, the Windows programs, the web page and the release; every
 #                 test of the Linux build, again under the sanitizers, of both Windows builds and
 #                 of the page in three browsers; the release built again and compared; lint
-#   make check-docs  the documents' check alone: paths, make targets, test labels, links
+#   make check-docs  the documents' check alone: paths, make targets, test labels, release files,
+#                 packages, links
 #   make lint     clang-format, cppcheck and clang-tidy (after the Linux, Windows and web builds)
 #   make format   clang-format over every source
 #   make fuzz     fuzz the reader and the listing for FUZZ_SECONDS (clang and libFuzzer)

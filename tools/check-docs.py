@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 # Checks the names and links in the repository's documents, not their prose: every repository
 # path, make target and CTest label a document names in code, and every relative link, must
-# exist. Prints FILE:LINE: what is missing, for each one, and fails if there is any.
+# exist; a release's file name must be one tools/release.sh writes; a Debian package named in an
+# `apt install` command or in a table's "what it installs" column must be in a set of
+# tools/install-deps.sh, and a set named there (set `NAME`) must be one of its sets. Prints
+# FILE:LINE: what is missing, for each one, and fails if there is any.
 #   tools/check-docs.py [DOCUMENT...]    (by default every tracked Markdown file)
 import re
 import subprocess
@@ -67,13 +70,74 @@ def anchors(document):
     return found
 
 
+def release_names():
+    # The suffixes after "chess-binary-sum-<version>-" that tools/release.sh writes, and the
+    # other files it names in its folder (SHA256SUMS, SHA256SUMS.asc, release-key.asc).
+    script = (root / "tools/release.sh").read_text()
+    suffixes = {match for match in re.findall(r"\$name-([A-Za-z0-9.-]*[A-Za-z0-9])(?![-\w$.{])", script)}
+    others = set(re.findall(r"\b(SHA256SUMS(?:\.[a-z]+)?|[a-z-]+\.asc)\b", script))
+    debian = re.search(r"chess-binary-sum_\"\$version\"_\*\.deb", script) is not None
+    return suffixes, others, debian
+
+
+def install_sets():
+    # Every set install-deps.sh knows, with the packages each brings, read from the script itself.
+    script = root / "tools/install-deps.sh"
+    names = re.findall(r"^    ([a-z-]+)\)", script.read_text(), flags=re.MULTILINE)
+    found = {}
+    for name in names:
+        out = subprocess.run([str(script), "--list", name], check=True, capture_output=True,
+                             text=True).stdout
+        found[name] = set(out.split())
+    return found
+
+
 targets = make_targets()
 labels = ctest_labels()
+release_suffixes, release_others, release_debian = release_names()
+sets = install_sets()
+all_packages = set().union(*sets.values())
+package_shape = r"[a-z0-9][a-z0-9+.-]*[a-z0-9+](?::i386)?"
 problems = []
 
 
 def report(document, number, what):
     problems.append(f"{document}:{number}: {what}")
+
+
+def check_release_names(document, number, code):
+    # chess-binary-sum-<version>-windows-x64.exe, …-x86.msi, chess-binary-sum_<version>_amd64.deb
+    pattern = r"(?:chess-binary-sum-(?:<[^>\s]*>|\d[\d.]*\d)|…)-([A-Za-z0-9][A-Za-z0-9.-]*[A-Za-z0-9])"
+    for match in re.finditer(pattern, code):
+        suffix = match.group(1)
+        whole = match.group(0).startswith("chess-binary-sum")
+        if not any(known == suffix or (not whole and known.endswith("-" + suffix))
+                   for known in release_suffixes):
+            report(document, number, f"no such release file: {match.group(0)}")
+    for match in re.finditer(r"chess-binary-sum_[^\s`_]+_[a-z0-9]+\.deb", code):
+        if not release_debian:
+            report(document, number, f"no such release file: {match.group(0)}")
+    for match in re.finditer(r"(?<![\w/.-])(SHA256SUMS[\w.]*|[a-z-]+\.asc)(?![\w/-])", code):
+        name = match.group(1).rstrip(".")
+        if name.startswith("SHA256SUMS") or name == "release-key.asc" or "release" in name:
+            if name not in release_others:
+                report(document, number, f"no such release file: {name}")
+
+
+def check_packages(document, number, words):
+    for word in words:
+        if word not in all_packages:
+            report(document, number, f"no such package in tools/install-deps.sh: {word}")
+
+
+def check_installs(document, number, code):
+    # apt install NAME..., apt-get install NAME...: what is not a local file must be a package
+    # of ours (the program itself) or one of the sets'.
+    for match in re.finditer(r"\bapt(?:-get)?\s+install((?:\s+[^\s;&|#`)]+)+)", code):
+        words = [word for word in match.group(1).split()
+                 if not word.startswith(("-", ".", "/", "~")) and word != "chess-binary-sum"]
+        check_packages(document, number, [word for word in words
+                                          if re.fullmatch(package_shape, word)])
 
 
 def check_code(document, number, code):
@@ -123,18 +187,45 @@ def check_links(document, number, line):
             report(document.relative_to(root), number, f"no such anchor: {target}")
 
 
+def check_installs_cell(document, number, cell):
+    # A table's "what it installs" cell names sets (set `NAME`) and packages in code.
+    for match in re.finditer(r"\bsets?\s+((?:`[^`]+`(?:,\s*|\s+and\s+)?)+)", cell):
+        for name in re.findall(r"`([^`]+)`", match.group(1)):
+            if name not in sets and name not in all_packages:
+                report(document, number, f"no such set in tools/install-deps.sh: {name}")
+    spans = re.findall(r"`([^`]+)`", cell)
+    named_sets = set(re.findall(r"\bsets?\s+`([^`]+)`", cell))
+    check_packages(document, number, [span for span in spans
+                                      if span not in sets and span not in named_sets
+                                      and re.fullmatch(package_shape, span)])
+
+
 def check(document):
     name = document.relative_to(root)
     in_fence = False
+    installs_column = None
     for number, line in enumerate(document.read_text().splitlines(), start=1):
         if line.startswith("```"):
             in_fence = not in_fence
             continue
         if in_fence:
             check_code(name, number, line)
+            check_release_names(name, number, line)
+            check_installs(name, number, line)
             continue
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")] \
+            if line.startswith("|") else None
+        if cells is None:
+            installs_column = None
+        elif "what it installs" in cells:
+            installs_column = cells.index("what it installs")
+        elif installs_column is not None and installs_column < len(cells) \
+                and not set(cells[installs_column]) <= set("-: "):
+            check_installs_cell(name, number, cells[installs_column])
         for code in re.findall(r"`([^`]+)`", line):
             check_code(name, number, code)
+            check_release_names(name, number, code)
+            check_installs(name, number, code)
         check_links(document, number, re.sub(r"`[^`]*`", "", line))
 
 
