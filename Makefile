@@ -41,7 +41,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 all: build
 
 deps:
-	@tools/install-deps.sh test windows web test-web release
+	@tools/install-deps.sh test windows web test-web release fuzz bench pictures
 
 # With the tests: configuring them looks for every tool they use.
 build:
