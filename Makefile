@@ -17,7 +17,7 @@
 #   make windows  the Windows program, 64- and 32-bit, in build-windows/, and Wine for both
 #   make web      the web page in build-web/site: the core in WebAssembly, the page from the design
 #   make test-web  the core's cases under Node, the page in Chromium, Firefox and WebKit, and
-#                 offline in Chromium
+#                 offline in Chromium; the page against the oldest browsers it promises
 #   make bench-web  the page's size, first paint, readiness and click figures
 #   make release  every file a release publishes, built from scratch into dist/ with SHA256SUMS;
 #               signed when given SIGNING_CERT, SIGNING_KEY, SIGNING_KEY_PASSWORD_FILE and
@@ -190,6 +190,8 @@ web:
 test-web: web
 	@tools/install-deps.sh test-web
 	ctest --test-dir $(WEB_DIR) --output-on-failure
+	cd tests/browser-minimum && npm ci
+	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/browser-minimum/minimum.test.mjs
 	cd tests/web && npm ci
 	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/web/page.test.mjs tests/web/offline.test.mjs
 
