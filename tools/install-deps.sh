@@ -43,6 +43,7 @@ add_set() {
             desktop-file-utils appstream  # validating the launcher and the software-centre entry
             dpkg-dev lintian          # building the Debian package (dpkg-shlibdeps) and checking it
             binutils-mingw-w64-x86-64 # windres, to check the Windows resource script
+            cmark-gfm                 # the Bulgarian guide rendered as a page, tables included
         )
         ;;
     displays)

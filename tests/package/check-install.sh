@@ -16,6 +16,7 @@ expected=(
     share/doc/chess-binary-sum/copyright
     share/doc/chess-binary-sum/changelog.gz
     share/doc/chess-binary-sum/README.md
+    share/doc/chess-binary-sum/guide-bg.html
 )
 for size in 16 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
