@@ -26,7 +26,7 @@ HERE = Path(__file__).resolve().parent
 EXPECTED = json.loads((HERE.parent / 'cases' / 'window.json').read_text(encoding='utf-8'))
 # Long enough for Orca to have spoken whatever a key makes it say.
 SETTLE_SECONDS = 2.0
-OPEN_SECONDS = 10
+OPEN_SECONDS = 15
 START_SECONDS = 60
 # A line of Orca's debug log that it spoke: its time, and the words.
 SPOKEN = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(?:\{.*\})?$")
@@ -162,6 +162,8 @@ def start_face(session, face, target):
         ('browser.aboutwelcome.enabled', 'false'),
         ('datareporting.policy.dataSubmissionEnabled', 'false'),
         ('toolkit.telemetry.reportingpolicy.firstRun', 'false'),
+        # A new tab's page, loaded unseen, which Orca would announce as loaded.
+        ('browser.newtab.preload', 'false'),
     )))
     page = (Path(target) / 'index.html').resolve().as_uri()
     session.start(['firefox-esr', '--no-remote', '--new-instance', '--profile', str(profile), page],
