@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "announcer.h"
 #include "diagram.h"
 #include "dpifunctions.h"
 #include "handles.h"
@@ -81,6 +82,7 @@ private:
     // Empty until the picture is first drawn at the current density.
     std::optional<Diagram> diagram;
     handles::ComPtr<IAccPropServices> accessibility;
+    Announcer announcer;
     // Where the focus goes back to when the window is activated again.
     HWND lastFocus = nullptr;
 };
