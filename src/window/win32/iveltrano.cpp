@@ -250,7 +250,7 @@ void IVeltrano::ListBinarySum()
     // Replacing the whole text puts the caret, and so the view, at the first line.
     SetWindowTextW(control(design::Control::Text1), wideString(answer).c_str());
     enterComApartment();
-    announcer.say(window, wideString(listing::spokenLine(answer)));
+    notifier.say(window, wideString(listing::spokenLine(answer)));
 }
 
 void IVeltrano::nameForScreenReaders()

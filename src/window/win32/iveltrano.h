@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "announcer.h"
 #include "diagram.h"
 #include "dpifunctions.h"
 #include "handles.h"
 #include "iveltranodesign.h"
+#include "uianotifier.h"
 
 #include <array>
 #include <oleacc.h>
@@ -82,7 +82,7 @@ private:
     // Empty until the picture is first drawn at the current density.
     std::optional<Diagram> diagram;
     handles::ComPtr<IAccPropServices> accessibility;
-    Announcer announcer;
+    UiaNotifier notifier;
     // Where the focus goes back to when the window is activated again.
     HWND lastFocus = nullptr;
 };

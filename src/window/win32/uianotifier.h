@@ -11,7 +11,7 @@
 // line rather than imported, since a program file that imports one function its Windows lacks is
 // refused by the loader. Where it is missing nothing is said, and a screen reader reads the
 // answer in the output box.
-class Announcer
+class UiaNotifier
 {
 public:
     void say(HWND window, std::wstring_view line);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "announcer.h"
+#include "uianotifier.h"
 
 #include <bit>
 #include <memory>
@@ -21,7 +21,7 @@ using String = std::unique_ptr<OLECHAR, StringFreer>;
 
 } // namespace
 
-void Announcer::lookUp()
+void UiaNotifier::lookUp()
 {
     lookedUp = true;
     // From the system folder only, never from the program's own.
@@ -35,7 +35,7 @@ void Announcer::lookUp()
         GetProcAddress(uiAutomation.get(), "UiaRaiseNotificationEvent"));
 }
 
-void Announcer::say(HWND window, std::wstring_view line)
+void UiaNotifier::say(HWND window, std::wstring_view line)
 {
     if (!lookedUp)
         lookUp();
