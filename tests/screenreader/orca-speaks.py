@@ -47,7 +47,6 @@ def wait_for(what, check, seconds=START_SECONDS):
     fail(f'{what} within {seconds} s')
 
 
-
 class Session:
     """The desktop the screen reader and the face run on, and everything started on it."""
 
@@ -106,8 +105,9 @@ class Session:
         if not shutil.which('orca'):
             fail('Orca is not installed (tools/install-deps.sh test installs it)')
         self.log = self.folder / 'orca.log'
-        self.orca = self.start(['orca', '--replace', f'--debug-file={self.log}'],
-                               stdout=open(self.folder / 'orca.out', 'w'), stderr=subprocess.STDOUT)
+        with open(self.folder / 'orca.out', 'w', encoding='utf-8') as output:
+            self.orca = self.start(['orca', '--replace', f'--debug-file={self.log}'],
+                                   stdout=output, stderr=subprocess.STDOUT)
         # Orca writes its log in blocks, so the log cannot tell when it listens: the registry
         # of the accessibility bus can, once Orca has asked it for the events it reads.
         wait_for('Orca to listen to the accessibility bus', self.orca_listens)
@@ -171,6 +171,11 @@ def start_face(session, face, target):
     return wait_for('the page to open', lambda: session.run(
         ['xdotool', 'search', '--onlyvisible', '--name', re.escape(EXPECTED['caption'])]
     ).stdout.split())[0]
+
+
+def now():
+    """The time of day as Orca's log writes it."""
+    return datetime.datetime.now().strftime('%H:%M:%S.%f')
 
 
 def spoken_lines(log):
@@ -244,10 +249,6 @@ def main():
         if not check(steps, starts, spoken, face):
             fail(f'Orca did not say what {face} should have it say')
     print(f'{face}: Orca said every expected line at each of {len(steps)} steps')
-
-
-def now():
-    return datetime.datetime.now().strftime('%H:%M:%S.%f')
 
 
 if __name__ == '__main__':
