@@ -5,7 +5,8 @@
 #                 the documents' check, and say how long it took
 #   make test     everything: build, the Windows programs, the web page and the release; every
 #                 test of the Linux build, again under the sanitizers, of both Windows builds and
-#                 of the page in three browsers; the release built again and compared; lint
+#                 of the page in three browsers; Orca reading the page in Firefox; the release
+#                 built again and compared; lint
 #   make check-docs  the documents' check alone: paths, make targets, test labels, release files,
 #                 packages, links
 #   make lint     clang-format, cppcheck and clang-tidy (after the Linux, Windows and web builds)
@@ -99,6 +100,7 @@ test: test-keys build build-sanitize windows release check-release
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
 	ctest --test-dir $(WINDOWS_DIR)/x86_64 --output-on-failure
 	ctest --test-dir $(WINDOWS_DIR)/i686 --output-on-failure
+	python3 tests/screenreader/orca-speaks.py firefox $(WEB_DIR)/site
 	tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
 
 lint: build windows

@@ -5,7 +5,8 @@
 #   install-deps.sh --list SET...    names the packages and installs nothing
 #   run       build and run the Qt program
 #   check     also configure every test and run the core's and the offscreen window's
-#   test      also the tests on real displays, the accessibility bus and the static checks
+#   test      also the tests on real displays, the accessibility bus, the screen reader and the
+#             static checks
 #   lint      the static checks alone
 #   windows   the Windows programs, cross-built, and Wine to run them
 #   web       the web page, compiled with Emscripten
@@ -59,7 +60,9 @@ add_set() {
         lean_packages+=(sway grim wl-clipboard)  # a Wayland compositor, its screenshots and clipboard
         ;;
     lint) packages+=(clang-format clang-tidy cppcheck) ;;
-    test) add_set check; add_set displays; add_set lint ;;
+    # Orca, the screen reader, speaks the program and the page in the tests; its speech is read
+    # from its own log, so no voice or sound card is needed.
+    test) add_set check; add_set displays; add_set lint; lean_packages+=(orca) ;;
     # The Windows programs and their tests: Wine runs both, the 32-bit one in 32-bit Wine (see
     # tools/enable-i386.sh); icoutils read their icons and resources; the accessibility probe
     # runs on a virtual display.

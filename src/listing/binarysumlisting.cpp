@@ -68,4 +68,11 @@ std::u16string binarySumListing(std::u16string_view countText)
     return text;
 }
 
+std::u16string_view spokenLine(std::u16string_view listing)
+{
+    // Any line end the listing was handed back with, CR LF or the LF a text box turns it into.
+    const std::size_t lastEnd = listing.rfind(u'\n');
+    return lastEnd == std::u16string_view::npos ? listing : listing.substr(lastEnd + 1);
+}
+
 } // namespace listing

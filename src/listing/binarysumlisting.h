@@ -20,4 +20,8 @@ inline constexpr std::u16string_view kCountPrompt = u"До коя клетка!"
 // countText must not be longer than kCountTextMaxLength: the text grows with the square of N.
 std::u16string binarySumListing(std::u16string_view countText);
 
+// The part of a listing that a screen reader speaks once it is shown: its last line, the sum
+// in binary, or the whole prompt. A view into listing.
+std::u16string_view spokenLine(std::u16string_view listing);
+
 } // namespace listing

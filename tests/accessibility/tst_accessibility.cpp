@@ -72,6 +72,7 @@ private:
     AccessibilityBus bus;
     std::unique_ptr<AtspiEvents> focusEvents;
     std::unique_ptr<AtspiEvents> windowEvents;
+    std::unique_ptr<AtspiEvents> showingEvents;
     std::unique_ptr<Desktop> desktop;
     bool onWayland = false;
     QProcess *program = nullptr;
@@ -95,7 +96,9 @@ void TestAccessibility::initTestCase()
     // Registered before any program starts: a toolkit sends only the events someone listens to.
     focusEvents = std::make_unique<AtspiEvents>("object:state-changed:focused");
     windowEvents = std::make_unique<AtspiEvents>("window:activate");
-    for (AtspiEvents *events : {focusEvents.get(), windowEvents.get()}) {
+    // What Orca speaks as a notification: the answer, said where the focus is.
+    showingEvents = std::make_unique<AtspiEvents>("object:state-changed:showing");
+    for (AtspiEvents *events : {focusEvents.get(), windowEvents.get(), showingEvents.get()}) {
         error = events->start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
@@ -113,6 +116,7 @@ void TestAccessibility::init()
 {
     focusEvents->clear();
     windowEvents->clear();
+    showingEvents->clear();
     program = desktop->launch(QStringLiteral(CHESS_PROGRAM));
     QVERIFY(program->waitForStarted(kWaitMs));
     window = desktop->waitForWindow(program->processId());
@@ -363,6 +367,21 @@ void TestAccessibility::outputReadAfterClick()
     // comparison tells.
     textBecomes(*output, shown);
     QCOMPARE(output->text().value_or(kNoText), shown);
+
+    // A screen reader is told the last line, the sum or the prompt, by a notification shown
+    // just then; the focus stays on the button.
+    const QString lastLine = shown.section(QLatin1Char('\n'), -1);
+    QString announced;
+    while (std::optional<HeardEvent> event = showingEvents->next(kWaitMs)) {
+        if (event->detail == 1 && event->source.role() == QStringLiteral("notification")) {
+            announced = event->source.name();
+            break;
+        }
+    }
+    QCOMPARE(announced, lastLine);
+    const std::optional<AtspiNode> focused = focusedControl();
+    QVERIFY(focused);
+    QCOMPARE(focused->describe(), seenAs(QStringLiteral("Command1(0)")));
 }
 
 void TestAccessibility::closesCleanlyWithBridgeOn()

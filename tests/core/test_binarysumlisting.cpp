@@ -105,3 +105,21 @@ TEST_CASE("large counts follow the rule to the last line")
             == u"Сума в двоичен вид: " + std::u16string(static_cast<std::size_t>(c.cells), u'1'));
     }
 }
+
+TEST_CASE("a screen reader is given the sum's line, or the prompt whole")
+{
+    struct Case
+    {
+        std::u16string_view shown;
+        std::u16string_view spoken;
+    };
+    const Case cases[] = {
+        {kSeven, u"Сума в двоичен вид: 1111111"},
+        // As a text box hands the listing back, with its line ends turned into LF.
+        {u"позиция 1 = 1\nпозиция 2 = 10\nСума в двоичен вид: 11", u"Сума в двоичен вид: 11"},
+        {u"позиция 1 = 1\r\nСума в двоичен вид: 1", u"Сума в двоичен вид: 1"},
+        {kPrompt, kPrompt},
+    };
+    for (const Case &c : cases)
+        CHECK(listing::spokenLine(c.shown) == c.spoken);
+}

@@ -431,6 +431,24 @@ function suite(engine) {
                 }
             }));
 
+        // The answer's last line, or the prompt, goes to a polite live region while the focus stays
+        // on the button; the same answer again is a new text, which a screen reader speaks again.
+        it('hands a screen reader the answer where the focus is, each time', () =>
+            withPage(async (page) => {
+                const heard = () => page.$eval('[role="status"]', (region) => region.textContent);
+                const lastLine = (text) => text.slice(text.lastIndexOf('\n') + 1);
+                const said = [];
+                for (const typed of ['3', '3', '']) {
+                    await typeCount(page, typed);
+                    await page.keyboard.press('Tab');
+                    await page.keyboard.press('Space');
+                    assert.equal(await focusedId(page), 'Command1(0)');
+                    said.push(await heard());
+                }
+                assert.deepEqual(said.map((text) => text.trim()), [lastLine(listingOfThree), lastLine(listingOfThree), prompt]);
+                assert.notEqual(said[0], said[1], 'the same answer twice must be a new text');
+            }));
+
         it('lists on Space after tabbing to the button', () =>
             withPage(async (page) => {
                 await page.keyboard.press('Tab');

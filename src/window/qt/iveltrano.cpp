@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "iveltrano.h"
 
+#include "announcer.h"
 #include "binarysumlisting.h"
 #include "pictures.h"
 #include "qtdesign.h"
@@ -153,6 +154,7 @@ IVeltrano::IVeltrano(QWidget *parent)
     setFont(font);
 
     createControls();
+    announcer = new Announcer(this);
     load();
     centreOnScreen();
 }
@@ -211,8 +213,10 @@ void IVeltrano::ListBinarySum()
 {
     // Replacing the whole text puts the caret, and so the view, at the first line.
     const QString count = control<QLineEdit>(design::Control::Text2)->text();
+    const std::u16string answer = listing::binarySumListing(viewOf(count));
     control<QPlainTextEdit>(design::Control::Text1)
-        ->setPlainText(QString::fromStdU16String(listing::binarySumListing(viewOf(count))));
+        ->setPlainText(QString::fromStdU16String(answer));
+    announcer->say(QStringView(listing::spokenLine(answer)).toString());
 }
 
 void IVeltrano::centreOnScreen()

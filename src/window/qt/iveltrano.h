@@ -6,10 +6,13 @@
 #include <QWidget>
 #include <array>
 
+class Announcer;
+
 // The program's one window. It opens with the task statement in Text1(0). A click of
 // Command1(0) reaches ListBinarySum(), which hands the count typed into Text2 to the listing
-// core and replaces the whole text of Text1(0) with the answer. Nothing else runs our code:
-// typing, focus and scrolling are the widgets' own.
+// core and replaces the whole text of Text1(0) with the answer, whose last line a screen reader
+// then speaks wherever the focus is. Nothing else runs our code: typing, focus and scrolling
+// are the widgets' own.
 //
 // Text1, Label1 and Command1 are control groups: their members keep the indices they were
 // designed with, and a click reports the index of the member that was clicked.
@@ -43,6 +46,9 @@ private:
 
     // Every control, by the design's Control; owned by the window as their parent.
     std::array<QWidget *, iveltrano_design::kControlCount> controls {};
+
+    // Owned by the window as its parent.
+    Announcer *announcer = nullptr;
 
     bool centredByFrame = false;
 };

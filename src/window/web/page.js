@@ -6,6 +6,9 @@
     var form = document.querySelector('main');
     var countBox = document.getElementById(form.dataset.countBox);
     var outputBox = document.getElementById(form.dataset.outputBox);
+    // Unseen, and spoken politely by a screen reader whenever its text is replaced.
+    var spoken = document.querySelector('[role="status"]');
+    var announced = false;
     var listing = null;
     var clickedEarly = false;
 
@@ -15,10 +18,17 @@
             return;
         }
         // maxlength holds for what a person types or pastes, not for a value set by a script.
-        outputBox.value = listing(countBox.value.slice(0, countBox.maxLength));
+        var answer = listing(countBox.value.slice(0, countBox.maxLength));
+        outputBox.value = answer.text;
         // Like the desktop box, show the first line, not the end where the value left the caret.
         outputBox.setSelectionRange(0, 0);
         outputBox.scrollTo({ top: 0, behavior: 'instant' });
+        // The answer arrives where the focus is not: say it without moving the focus. A screen
+        // reader passes over a text that is the same as the last it was given (Orca does), so
+        // every other time the line ends in a no-break space, which is not heard: the same answer
+        // twice is spoken twice.
+        announced = !announced;
+        spoken.textContent = answer.spoken + (announced ? '' : '\u00a0');
     }
 
     document.getElementById(form.dataset.button).addEventListener('click', listBinarySum);
@@ -51,7 +61,7 @@
             stringToUTF16(text, countText, bytes);
             var result = UTF16ToString(_listBinarySum(countText, text.length));
             stackRestore(stack);
-            return result;
+            return { text: result, spoken: result.slice(_spokenLineStart()) };
         };
         performance.mark('core-ready');
         if (clickedEarly)

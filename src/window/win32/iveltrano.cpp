@@ -246,9 +246,11 @@ void IVeltrano::Command1_Click(int index)
 void IVeltrano::ListBinarySum()
 {
     const std::wstring count = windowText(control(design::Control::Text2));
+    const std::u16string answer = listing::binarySumListing(utf16(count));
     // Replacing the whole text puts the caret, and so the view, at the first line.
-    SetWindowTextW(control(design::Control::Text1),
-        wideString(listing::binarySumListing(utf16(count))).c_str());
+    SetWindowTextW(control(design::Control::Text1), wideString(answer).c_str());
+    enterComApartment();
+    notifier.say(window, wideString(listing::spokenLine(answer)));
 }
 
 void IVeltrano::nameForScreenReaders()

@@ -5,6 +5,7 @@
 #include "dpifunctions.h"
 #include "handles.h"
 #include "iveltranodesign.h"
+#include "uianotifier.h"
 
 #include <array>
 #include <oleacc.h>
@@ -81,6 +82,7 @@ private:
     // Empty until the picture is first drawn at the current density.
     std::optional<Diagram> diagram;
     handles::ComPtr<IAccPropServices> accessibility;
+    UiaNotifier notifier;
     // Where the focus goes back to when the window is activated again.
     HWND lastFocus = nullptr;
 };
