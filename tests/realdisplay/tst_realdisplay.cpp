@@ -407,8 +407,10 @@ void TestRealDisplay::sizeFixedByHints()
     const auto hints = desktop->run(QStringLiteral("xprop"),
         {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS")});
     QVERIFY(hints);
-    QVERIFY2(hints->contains("minimum size: 561 by 336"), hints->constData());
-    QVERIFY2(hints->contains("maximum size: 561 by 336"), hints->constData());
+    const QByteArray size = QByteArray::number(facts.clientSize.width()) + " by "
+        + QByteArray::number(facts.clientSize.height());
+    QVERIFY2(hints->contains("minimum size: " + size), hints->constData());
+    QVERIFY2(hints->contains("maximum size: " + size), hints->constData());
 }
 
 void TestRealDisplay::onlyCloseAndMenuOffered()
