@@ -138,7 +138,6 @@ IVeltrano::IVeltrano(QWidget *parent)
     QAccessible::installFactory(accessibleWindow);
     setObjectName(toString(design::kFormName));
     setWindowTitle(toString(design::kCaption));
-    setWindowIcon(hamburgerIcon());
     setFixedSize(qtdesign::toQSize(design::kClientSize));
 
     QPalette palette = this->palette();
