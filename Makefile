@@ -182,6 +182,7 @@ bench: windows bench-web
 
 bench-web: web
 	@tools/install-deps.sh test-web
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) --target bench-floor
 	cd tests/web && npm ci
 	WEB_DIR=$(WEB_DIR) node bench/web/bench.mjs
 
