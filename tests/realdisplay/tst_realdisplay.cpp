@@ -28,6 +28,9 @@ namespace {
 constexpr QSize kScreenSize(1024, 768);
 constexpr QSize kDenseScreenSize(2048, 1536);
 constexpr int kWaitMs = 5'000;
+// Copying the longest listing out of the Windows program takes 32-bit Wine more than 5 s when
+// the machine's two cores run other tests beside it.
+constexpr int kCopyWaitMs = 30'000;
 // More than the screen: a size that a resizable window would take.
 constexpr QSize kLargerSize(800, 600);
 
@@ -258,7 +261,7 @@ QString TestRealDisplay::copyAllFrom(QPoint point)
         ? QStringList {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+End")}
         : QStringList {QStringLiteral("ctrl+a")};
     if (!clickAt(point) || !keys(selectAll + QStringList {QStringLiteral("ctrl+c")})
-        || !clipboardOwner->waitForFinished(kWaitMs))
+        || !clipboardOwner->waitForFinished(kCopyWaitMs))
         return notCopied;
     return desktop->clipboard().value_or(notCopied);
 }
