@@ -8,6 +8,7 @@
 // Accessibility gives something else, what it gives and why.
 #include "accessiblereading.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <fcntl.h>
@@ -79,11 +80,12 @@ accessibility::Property heldInEditBox(accessibility::Property text)
 // The control of that design name.
 const json &controlNamed(const json &facts, const std::string &name)
 {
-    for (const json &control : facts.at("controls")) {
-        if (control.at("name") == name)
-            return control;
-    }
-    throw std::runtime_error("window.json has no control " + name);
+    const json &controls = facts.at("controls");
+    const auto found = std::find_if(controls.begin(), controls.end(),
+        [&name](const json &control) { return control.at("name") == name; });
+    if (found == controls.end())
+        throw std::runtime_error("window.json has no control " + name);
+    return *found;
 }
 
 // A screen reader names a control by the name given to it, else by its own text, else by the
