@@ -1,4 +1,5 @@
-# Everyday commands. CMake does the building; these add the set-up around it. Each installs
+# Everyday commands. CMake does the building, each folder from a preset in CMakePresets.json;
+# these add the set-up around it. Each installs
 # what it needs (tools/install-deps.sh, one package set for each) and what it rests on.
 #   make run      build and start the Qt program
 #   make check    the quick loop: build, then the core's cases, the window's offscreen tests and
@@ -30,14 +31,25 @@
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
-FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench
 WINDOWS_DIR ?= build-windows
+WEB_DIR ?= build-web
+FUZZ_DIR ?= build-fuzz
+DIST_DIR ?= dist
+# make test signs its release, and the clone check-release builds, with throwaway keys that
+# tools/make-test-keys.sh makes anew here; they never sign anything published.
+TEST_KEYS = $(abspath build-keys)
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Most tests wait on a display, Wine or a browser, not on the processor, so more run at once
+# than there are cores; tests that share a Wine prefix or a keyring say so and take turns.
+TEST_JOBS ?= 4
+CTEST = ctest -j $(TEST_JOBS) --output-on-failure --test-dir
+# Emscripten's tools run on Node, which must see Debian's packaged modules (acorn and others).
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps build build-sanitize run check check-docs test lint fuzz bench package pictures \
-	format clean windows release check-release
+.PHONY: all deps build build-sanitize run check check-docs test test-keys lint fuzz bench \
+	bench-web package pictures format clean windows web test-web release check-release
 
 all: build
 
@@ -47,37 +59,19 @@ deps:
 # With the tests: configuring them looks for every tool they use.
 build:
 	@tools/install-deps.sh check
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+	cmake --preset linux -B $(BUILD_DIR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build-sanitize:
 	@tools/install-deps.sh check
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DCHESS_SANITIZE=ON
+	cmake --preset sanitize -B $(SANITIZE_DIR)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-
-# Emscripten's tools run on Node, which must see Debian's packaged modules (acorn and others).
-EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
-
-# The Windows program for both machines, cross-built and linked statically: one file each,
-# $(WINDOWS_DIR)/x86_64/chess-binary-sum.exe and $(WINDOWS_DIR)/i686/chess-binary-sum.exe.
-# WINDOWS_TARGETS builds only those targets (the release asks for the program and its
-# installer package); by default everything, the tests included.
-WINDOWS_TARGETS ?=
-windows:
-	@tools/install-deps.sh windows
-	for arch in x86_64 i686; do \
-		cmake -S . -B $(WINDOWS_DIR)/$$arch -DCMAKE_BUILD_TYPE=MinSizeRel \
-			-DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-$$arch.cmake && \
-		cmake --build $(WINDOWS_DIR)/$$arch -j $(JOBS) \
-			$(if $(WINDOWS_TARGETS),--target $(WINDOWS_TARGETS)) || exit 1; \
-	done
 
 # Only the program: a folder that has no build yet is configured without the tests, so that
 # running the program needs none of their packages; one that has them keeps them.
 run:
 	@tools/install-deps.sh run
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		$(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
+	cmake --preset linux -B $(BUILD_DIR) $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DBUILD_TESTING=OFF)
 	cmake --build $(BUILD_DIR) --target chess-binary-sum -j $(JOBS)
 	$(BUILD_DIR)/src/window/qt/chess-binary-sum
 
@@ -91,19 +85,58 @@ check:
 check-docs:
 	tools/check-docs.py
 
-test: test-keys build build-sanitize windows release check-release
+# The Windows program for both machines, cross-built and linked statically: one file each,
+# $(WINDOWS_DIR)/x86_64/chess-binary-sum.exe and $(WINDOWS_DIR)/i686/chess-binary-sum.exe.
+# WINDOWS_TARGETS builds only those targets (the release asks for the program and its
+# installer package); by default everything, the tests included.
+WINDOWS_TARGETS ?=
+windows:
+	@tools/install-deps.sh windows
+	for build in windows-x64:x86_64 windows-x86:i686; do \
+		cmake --preset $${build%:*} -B $(WINDOWS_DIR)/$${build#*:} && \
+		cmake --build $(WINDOWS_DIR)/$${build#*:} -j $(JOBS) \
+			$(if $(WINDOWS_TARGETS),--target $(WINDOWS_TARGETS)) || exit 1; \
+	done
+
+web:
+	@tools/install-deps.sh web
+	$(EMSCRIPTEN_ENV) cmake --preset web -B $(WEB_DIR)
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+	@echo "The site is in $(WEB_DIR)/site: open $(WEB_DIR)/site/index.html"
+
+# Everything, in the order below: the page's suite first, then each build folder's tests, the
+# Linux one told where the Windows programs and the release are, then lint.
+test: test-keys build build-sanitize windows web release check-release test-web
 	@tools/install-deps.sh test
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
 		-DCHESS_WINDOWS_PROGRAM_32=$(abspath $(WINDOWS_DIR))/i686/chess-binary-sum.exe \
 		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR)) -DCHESS_RELEASE_KEYS=$(TEST_KEYS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure
-	ctest --test-dir $(SANITIZE_DIR) --output-on-failure
-	ctest --test-dir $(WINDOWS_DIR)/x86_64 --output-on-failure
-	ctest --test-dir $(WINDOWS_DIR)/i686 --output-on-failure
+	$(CTEST) $(BUILD_DIR)
+	$(CTEST) $(SANITIZE_DIR)
+	$(CTEST) $(WINDOWS_DIR)/x86_64
+	$(CTEST) $(WINDOWS_DIR)/i686
 	python3 tests/screenreader/orca-speaks.py firefox $(WEB_DIR)/site
 	tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
+test: export SIGNING_CERT = $(TEST_KEYS)/authenticode/chain.pem
+test: export SIGNING_KEY = $(TEST_KEYS)/authenticode/leaf-encrypted.key
+test: export SIGNING_KEY_PASSWORD_FILE = $(TEST_KEYS)/authenticode/password.txt
+test: export GNUPGHOME = $(TEST_KEYS)/gnupg
+test: export GPG_KEY = $(shell cat $(TEST_KEYS)/gpg-fingerprint.txt 2>/dev/null)
 
-lint: build windows
+test-keys:
+	@tools/install-deps.sh release
+	tools/make-test-keys.sh $(TEST_KEYS)
+
+# The page's suite runs in every engine in turn; ENGINES=chromium,firefox,webkit picks some.
+test-web: web
+	@tools/install-deps.sh test-web
+	$(CTEST) $(WEB_DIR)
+	cd tests/browser-minimum && npm ci
+	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/browser-minimum/minimum.test.mjs
+	cd tests/web && npm ci
+	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/web/page.test.mjs tests/web/offline.test.mjs
+
+lint: build windows web
 	@tools/install-deps.sh lint
 	tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
 
@@ -112,23 +145,9 @@ package: build
 
 # Every file a release publishes, the same bytes from any clean checkout of the same commit:
 # built from scratch in build-release/, moved into $(DIST_DIR) once all are there and summed.
-DIST_DIR ?= dist
 release:
 	@tools/install-deps.sh release
-	MAKE=$(MAKE) EMSCRIPTEN_TOOLCHAIN=$(EMSCRIPTEN_TOOLCHAIN) tools/release.sh $(DIST_DIR)
-
-# make test signs its release, and the clone check-release builds, with throwaway keys that
-# tools/make-test-keys.sh makes anew in $(TEST_KEYS); they never sign anything published.
-TEST_KEYS = $(abspath build-keys)
-.PHONY: test-keys
-test-keys:
-	@tools/install-deps.sh release
-	tools/make-test-keys.sh $(TEST_KEYS)
-test: export SIGNING_CERT = $(TEST_KEYS)/authenticode/chain.pem
-test: export SIGNING_KEY = $(TEST_KEYS)/authenticode/leaf-encrypted.key
-test: export SIGNING_KEY_PASSWORD_FILE = $(TEST_KEYS)/authenticode/password.txt
-test: export GNUPGHOME = $(TEST_KEYS)/gnupg
-test: export GPG_KEY = $(shell cat $(TEST_KEYS)/gpg-fingerprint.txt 2>/dev/null)
+	MAKE=$(MAKE) tools/release.sh $(DIST_DIR)
 
 # The release built again in a fresh clone of this commit at another path and compared with
 # dist/; with uncommitted changes here, dist/ is not the commit's, so two clones are compared.
@@ -153,10 +172,11 @@ fuzz:
 		-print_final_stats=1 $(FUZZ_DIR)/corpus tests/fuzz/corpus
 
 # Built as `make run` builds the program, in a folder of its own; then the Windows program as
-# `make windows` builds it, with its floor window and click probe beside it, run under Wine.
-bench: windows
+# `make windows` builds it, with its floor window and click probe beside it, run under Wine;
+# then the page's figures.
+bench: windows bench-web
 	@tools/install-deps.sh bench
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCHESS_BUILD_BENCH=ON
+	cmake --preset bench -B $(BENCH_DIR)
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	cmake -S . -B $(WINDOWS_DIR)/x86_64 -DCHESS_BUILD_BENCH=ON
 	cmake --build $(WINDOWS_DIR)/x86_64 -j $(JOBS)
@@ -165,44 +185,16 @@ bench: windows
 		$(WINDOWS_DIR)/i686/chess-binary-sum.exe $(WINDOWS_DIR)/x86_64/bench/win32/floor_window.exe \
 		$(WINDOWS_DIR)/x86_64/bench/win32/click_probe.exe
 
+bench-web: web
+	@tools/install-deps.sh test-web
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) --target bench-floor
+	cd tests/web && npm ci
+	WEB_DIR=$(WEB_DIR) node bench/web/bench.mjs
+
 format:
 	@tools/install-deps.sh lint
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) build-tools
-	rm -rf $(WINDOWS_DIR)
-	rm -rf $(WEB_DIR)
-	rm -rf build-release build-release-check $(DIST_DIR) $(TEST_KEYS)
-
-# The web page. Emscripten's toolchain file is named directly: emcmake would make Node run the
-# tests with a flag that today's Node refuses.
-WEB_DIR ?= build-web
-EMSCRIPTEN_TOOLCHAIN ?= /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-
-.PHONY: web test-web bench-web
-web:
-	@tools/install-deps.sh web
-	$(EMSCRIPTEN_ENV) cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
-		-DCMAKE_TOOLCHAIN_FILE=$(EMSCRIPTEN_TOOLCHAIN)
-	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
-	@echo "The site is in $(WEB_DIR)/site: open $(WEB_DIR)/site/index.html"
-
-# The page's suite runs in every engine in turn; ENGINES=chromium,firefox,webkit picks some.
-test-web: web
-	@tools/install-deps.sh test-web
-	ctest --test-dir $(WEB_DIR) --output-on-failure
-	cd tests/browser-minimum && npm ci
-	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/browser-minimum/minimum.test.mjs
-	cd tests/web && npm ci
-	SITE=$(CURDIR)/$(WEB_DIR)/site node --test tests/web/page.test.mjs tests/web/offline.test.mjs
-
-test: test-web
-lint: web
-
-bench-web: web
-	@tools/install-deps.sh test-web
-	cd tests/web && npm ci
-	WEB_DIR=$(WEB_DIR) node bench/web/bench.mjs
-
-bench: bench-web
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(WINDOWS_DIR) $(WEB_DIR) \
+		build-tools build-release build-release-check $(DIST_DIR) $(TEST_KEYS)

@@ -5,6 +5,7 @@
 #include "applicationsetup.h"
 #include "cellcount.h"
 #include "iveltrano.h"
+#include "u16view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,9 +39,7 @@ void literalListBinarySum(QPlainTextEdit *box, const QString &countText)
 {
     const auto append
         = [box](const QString &piece) { box->setPlainText(box->toPlainText() + piece); };
-    const double count
-        = listing::readCellCount({reinterpret_cast<const char16_t *>(countText.utf16()),
-            static_cast<std::size_t>(countText.size())});
+    const double count = listing::readCellCount(u16view(countText));
     if (count < 1) {
         box->setPlainText(QStringLiteral("До коя клетка!"));
         return;

@@ -3,7 +3,7 @@
 // than anyone types, must give the prompt or the listing the text asks for, and nothing else.
 #include "binarysumlisting.h"
 #include "listingrules.h"
-#include "u16text.h"
+#include "u16view.h"
 
 #include <QTest>
 

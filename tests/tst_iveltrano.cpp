@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "applicationsetup.h"
 #include "expectedwindow.h"
 #include "iveltrano.h"
 #include "typedcounts.h"
@@ -91,6 +92,8 @@ private:
 
 void TestIVeltrano::initTestCase()
 {
+    // As the program starts: its windows take the application's icon.
+    setUpApplication();
     QVERIFY(!listingOfThree.isEmpty());
 }
 
@@ -186,7 +189,7 @@ void TestIVeltrano::everyControlUsesTheWindowFont()
     QVERIFY2(QStringList({"Times New Roman", "Liberation Serif"}).contains(resolved.family()),
         qPrintable(resolved.family()));
     QVERIFY(QFontDatabase::writingSystems(resolved.family()).contains(QFontDatabase::Cyrillic));
-    QCOMPARE(font.pointSize(), 12);
+    QCOMPARE(font.pointSize(), facts.fontPointSize);
     QCOMPARE(font.weight(), QFont::Normal);
     QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
 
@@ -381,7 +384,7 @@ void TestIVeltrano::pictureFramedAtNaturalSize()
 {
     auto *picture = part<QLabel>(QStringLiteral("Picture1"));
     QCOMPARE(picture->pixmap().size(), facts.diagram.size());
-    QCOMPARE(picture->frameWidth(), 2);
+    QCOMPARE(picture->frameWidth(), facts.pictureFrameWidth);
     QCOMPARE(picture->contentsRect(),
         facts.diagram.translated(-facts.control(QStringLiteral("Picture1")).place.topLeft()));
     QCOMPARE(picture->frameShadow(), QFrame::Sunken);
@@ -419,7 +422,7 @@ void TestIVeltrano::screenReadersMeetAWindow()
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::Window);
     QCOMPARE(accessible->text(QAccessible::Name), facts.caption);
-    QCOMPARE(accessible->childCount(), 6);
+    QCOMPARE(accessible->childCount(), facts.controls.size());
 }
 
 void TestIVeltrano::closingEndsTheProgram()

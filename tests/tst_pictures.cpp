@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "expectedwindow.h"
+
 #include <QImage>
 #include <QTest>
 
@@ -45,7 +47,7 @@ private slots:
 void TestPictures::diagramFormat()
 {
     const QImage diagram(QStringLiteral(":/chess-diagram.jpg"));
-    QCOMPARE(diagram.size(), QSize(244, 250));
+    QCOMPARE(diagram.size(), expectedWindow().diagram.size());
     // 96 dots per inch.
     QCOMPARE(qRound(diagram.dotsPerMeterX() * 0.0254), 96);
     QCOMPARE(qRound(diagram.dotsPerMeterY() * 0.0254), 96);

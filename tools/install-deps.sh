@@ -68,6 +68,7 @@ add_set() {
     # runs on a virtual display.
     windows)
         packages+=(cmake make doctest-dev libfast-float-dev icoutils xvfb xauth)
+        packages+=(nlohmann-json3-dev)  # the accessibility probe's expectations read from JSON
         lean_packages+=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64 wine32:i386)
         ;;
     web)

@@ -33,7 +33,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
         return 1;
 
     const twips::Size client
-        = twips::toDevicePixels(iveltrano_design::kClientSize, USER_DEFAULT_SCREEN_DPI);
+        = twips::toPixels(iveltrano_design::kClientSize, USER_DEFAULT_SCREEN_DPI);
     RECT frame {0, 0, client.width, client.height};
     AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
     // Destroyed by the default procedure when it is closed, which ends the loop.

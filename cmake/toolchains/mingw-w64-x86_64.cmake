@@ -2,6 +2,12 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
+# Named with the Debian package that brings it: `make windows` installs it, a preset does not.
+find_program(chess_mingw_compiler x86_64-w64-mingw32-g++ NO_CACHE)
+if(NOT chess_mingw_compiler)
+    message(FATAL_ERROR "x86_64-w64-mingw32-g++ is missing: install the package g++-mingw-w64-x86-64 "
+        "(tools/install-deps.sh windows)")
+endif()
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)

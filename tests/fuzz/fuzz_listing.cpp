@@ -5,7 +5,7 @@
 #include "binarysumlisting.h"
 #include "cellcount.h"
 #include "listingrules.h"
-#include "u16text.h"
+#include "u16view.h"
 
 #include <QString>
 #include <algorithm>

@@ -12,7 +12,7 @@ program="$root/usr/bin/chess-binary-sum"
 [ -x "$program" ] || { echo "no program in the package"; exit 1; }
 
 export PROGRAM=$program
-xvfb-run -a -s '-noreset -nolisten tcp' bash -c '
+"$(dirname "$0")/../support/on-virtual-display.sh" bash -c '
     "$PROGRAM" >/dev/null 2>&1 &
     pid=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --name "example\.org" \

@@ -28,6 +28,9 @@ namespace {
 constexpr QSize kScreenSize(1024, 768);
 constexpr QSize kDenseScreenSize(2048, 1536);
 constexpr int kWaitMs = 5'000;
+// Copying the longest listing out of the Windows program takes 32-bit Wine more than 5 s when
+// the machine's two cores run other tests beside it.
+constexpr int kCopyWaitMs = 30'000;
 // More than the screen: a size that a resizable window would take.
 constexpr QSize kLargerSize(800, 600);
 
@@ -258,7 +261,7 @@ QString TestRealDisplay::copyAllFrom(QPoint point)
         ? QStringList {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+End")}
         : QStringList {QStringLiteral("ctrl+a")};
     if (!clickAt(point) || !keys(selectAll + QStringList {QStringLiteral("ctrl+c")})
-        || !clipboardOwner->waitForFinished(kWaitMs))
+        || !clipboardOwner->waitForFinished(kCopyWaitMs))
         return notCopied;
     return desktop->clipboard().value_or(notCopied);
 }
@@ -407,8 +410,10 @@ void TestRealDisplay::sizeFixedByHints()
     const auto hints = desktop->run(QStringLiteral("xprop"),
         {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS")});
     QVERIFY(hints);
-    QVERIFY2(hints->contains("minimum size: 561 by 336"), hints->constData());
-    QVERIFY2(hints->contains("maximum size: 561 by 336"), hints->constData());
+    const QByteArray size = QByteArray::number(facts.clientSize.width()) + " by "
+        + QByteArray::number(facts.clientSize.height());
+    QVERIFY2(hints->contains("minimum size: " + size), hints->constData());
+    QVERIFY2(hints->contains("maximum size: " + size), hints->constData());
 }
 
 void TestRealDisplay::onlyCloseAndMenuOffered()

@@ -39,7 +39,7 @@ done
 # Started as a person starts it, from the shortcut; its window found by its class (the program
 # file's name) and then by the caption's name.
 export LINK=${links[0]}
-xvfb-run -a -s '-noreset -nolisten tcp' bash -c '
+"$(dirname "$0")/../support/on-virtual-display.sh" bash -c '
     "$WINE" start /unix "$LINK"
     window=$(timeout 30 xdotool search --sync --onlyvisible --classname "^chess-binary-sum\.exe$" \
         | head -n 1) || true

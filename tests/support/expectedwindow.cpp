@@ -129,6 +129,10 @@ ExpectedWindow expectedWindow()
     const QList<int> size = read.numbers(root, QStringLiteral("clientSize"), 2);
     window.clientSize = {size[0], size[1]};
     window.diagram = read.rect(root, QStringLiteral("diagram"));
+    window.fontPointSize
+        = read.at(root, QStringLiteral("fontPointSize"), QJsonValue::Double).toInt();
+    window.pictureFrameWidth
+        = read.at(root, QStringLiteral("pictureFrameWidth"), QJsonValue::Double).toInt();
     for (const auto &control :
         read.at(root, QStringLiteral("controls"), QJsonValue::Array).toArray())
         window.controls << controlFrom(read, control.toObject());

@@ -47,6 +47,8 @@ struct ExpectedWindow
     QString prompt;
     QSize clientSize;
     QRect diagram; // inside Picture1's border
+    int fontPointSize; // of every text
+    int pictureFrameWidth; // Picture1's sunken border
     QList<ExpectedControl> controls; // in the order a screen reader's review walks them
     QString focusAtStart;
     QStringList tabOrder;

@@ -31,6 +31,9 @@ const { prompt } = expected;
 const listingOfThree = typedCounts.find((c) => c.typed === '3').expected;
 const [clientWidth, clientHeight] = expected.clientSize;
 const [, , diagramWidth, diagramHeight] = expected.diagram;
+// The controls Tab reaches, from the one with the focus at start round to it again.
+const startsAt = expected.tabOrder.indexOf(expected.focusAtStart);
+const tabbed = [...expected.tabOrder.slice(startsAt), ...expected.tabOrder.slice(0, startsAt)];
 
 const controls = {
     countBox: '#Text2',
@@ -294,7 +297,7 @@ function suite(engine) {
                         return `${control.id}: ${style.fontSize} ${style.fontFamily.split(',')[0]}`;
                     }));
                 assert.deepEqual(fonts, ['Label1(0)', 'Text1(0)', 'Label1(1)', 'Text2', 'Command1(0)', 'Picture1']
-                    .map((id) => `${id}: 16px "Times New Roman"`));
+                    .map((id) => `${id}: ${expected.fontPointSize * 96 / 72}px "Times New Roman"`));
             }));
 
         it('centres the window on whole pixels', async () => {
@@ -359,15 +362,15 @@ function suite(engine) {
                 // The page gives the focus once the window is on screen, not while it parses.
                 await page.waitForFunction(() => document.activeElement !== document.body);
                 const order = [await focusedId(page)];
-                for (let i = 0; i < 3; ++i) {
+                for (let i = 1; i < tabbed.length; ++i) {
                     await page.keyboard.press('Tab');
                     order.push(await focusedId(page));
                 }
-                assert.deepEqual(order, ['Text1(0)', 'Text2', 'Command1(0)', 'Picture1']);
+                assert.deepEqual(order, tabbed);
                 await page.keyboard.down('Shift');
                 await page.keyboard.press('Tab');
                 await page.keyboard.up('Shift');
-                assert.equal(await focusedId(page), 'Command1(0)');
+                assert.equal(await focusedId(page), tabbed.at(-2));
             }));
 
         it('leaves the focus where the user put it before the window showed', needs('preload', 'run a script before the page\'s'), async () => {
@@ -532,17 +535,17 @@ function suite(engine) {
             withPage(async (page) => {
                 await page.waitForFunction(() => document.activeElement !== document.body);
                 const focused = {};
-                for (const id of ['Text2', 'Command1(0)', 'Picture1']) {
+                for (const id of tabbed.slice(1)) {
                     await page.keyboard.press('Tab');
                     assert.equal(await focusedId(page), id);
                     focused[id] = await page.screenshot({ type: 'png' });
                 }
                 await page.keyboard.down('Shift');
-                for (let i = 0; i < 3; ++i)
+                for (let i = 1; i < tabbed.length; ++i)
                     await page.keyboard.press('Tab');
                 await page.keyboard.up('Shift');
-                assert.equal(await focusedId(page), 'Text1(0)');
-                focused['Text1(0)'] = await page.screenshot({ type: 'png' });
+                assert.equal(await focusedId(page), tabbed[0]);
+                focused[tabbed[0]] = await page.screenshot({ type: 'png' });
                 await page.evaluate(() => document.activeElement.blur());
                 const unfocused = await page.screenshot({ type: 'png' });
                 for (const [id, shot] of Object.entries(focused)) {

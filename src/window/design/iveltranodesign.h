@@ -131,18 +131,18 @@ consteval bool oneEntryPerControlInOrder(const std::array<Entry, size> &table)
 static_assert(oneEntryPerControlInOrder(kControls),
     "kControls must hold exactly one row for every Control, in the order of the enum");
 
-// The Qt face and the page lay the controls out in pixels at 96 dpi: every row falls on whole
-// ones there, or the design fails to compile (twips::toPixels says why). Faces may then convert
-// a row at run time with twips::toDevicePixels at the standard density and lose nothing.
+// The Qt face and the page lay the window out in pixels at 96 dpi: every value falls on whole
+// ones there, or the design fails to compile, so that twips::toPixels loses nothing.
 consteval bool onWholePixelsAtStandardDpi()
 {
-    for (const ControlRow &row : kControls) {
-        static_cast<void>(twips::toPixels(row.rect));
-        static_cast<void>(twips::toPixels(row.edgeTwips));
-    }
-    return true;
+    bool whole = twips::onWholePixels(kClientSize) && twips::onWholePixels(kTextLineTwips)
+        && twips::onWholePixels(kSunkenEdgeTwips);
+    for (const ControlRow &row : kControls)
+        whole = whole && twips::onWholePixels(row.rect) && twips::onWholePixels(row.edgeTwips);
+    return whole;
 }
-static_assert(onWholePixelsAtStandardDpi());
+static_assert(onWholePixelsAtStandardDpi(),
+    "every size and place of the design must fall on whole pixels at 96 dots per inch");
 
 constexpr const ControlRow &rowOf(Control control)
 {

@@ -23,47 +23,41 @@ struct Rect
     int height;
 };
 
-namespace detail {
-// Not constexpr: reaching a call to it while a constant is evaluated fails to compile, and
-// names the fault in the compiler's message. A throw would say so too, but a face may be built
-// without exceptions.
-inline void twipsValueIsNotAWholeNumberOfPixels() { }
-} // namespace detail
-
-// Pixels at 96 dots per inch, for faces whose toolkit scales logical pixels itself.
-consteval int toPixels(int twips)
-{
-    // A design value that falls between pixels would be silently rounded: refuse to compile.
-    if (twips % kPerPixel != 0)
-        detail::twipsValueIsNotAWholeNumberOfPixels();
-    return twips / kPerPixel;
-}
-
-consteval Size toPixels(Size size)
-{
-    return {toPixels(size.width), toPixels(size.height)};
-}
-
-consteval Rect toPixels(Rect rect)
-{
-    return {toPixels(rect.left), toPixels(rect.top), toPixels(rect.width), toPixels(rect.height)};
-}
-
-// Device pixels at any density, rounded to the nearest, for faces that lay out in them.
-constexpr int toDevicePixels(int twips, int dpi)
+// Pixels at a density, rounded to the nearest; at the standard density, the logical pixels of
+// faces whose toolkit scales them for denser screens itself. The same function at compile time
+// and at run time.
+constexpr int toPixels(int twips, int dpi = kStandardDpi)
 {
     return (twips * dpi + kPerInch / 2) / kPerInch;
 }
 
-constexpr Size toDevicePixels(Size size, int dpi)
+constexpr Size toPixels(Size size, int dpi = kStandardDpi)
 {
-    return {toDevicePixels(size.width, dpi), toDevicePixels(size.height, dpi)};
+    return {toPixels(size.width, dpi), toPixels(size.height, dpi)};
 }
 
-constexpr Rect toDevicePixels(Rect rect, int dpi)
+constexpr Rect toPixels(Rect rect, int dpi = kStandardDpi)
 {
-    return {toDevicePixels(rect.left, dpi), toDevicePixels(rect.top, dpi),
-        toDevicePixels(rect.width, dpi), toDevicePixels(rect.height, dpi)};
+    return {toPixels(rect.left, dpi), toPixels(rect.top, dpi), toPixels(rect.width, dpi),
+        toPixels(rect.height, dpi)};
+}
+
+// Whether a value falls on whole pixels at the standard density, where toPixels then loses
+// nothing: the design asserts it of every value it gives.
+constexpr bool onWholePixels(int twips)
+{
+    return twips % kPerPixel == 0;
+}
+
+constexpr bool onWholePixels(Size size)
+{
+    return onWholePixels(size.width) && onWholePixels(size.height);
+}
+
+constexpr bool onWholePixels(Rect rect)
+{
+    return onWholePixels(rect.left) && onWholePixels(rect.top) && onWholePixels(rect.width)
+        && onWholePixels(rect.height);
 }
 
 } // namespace twips

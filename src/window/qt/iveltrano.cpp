@@ -5,6 +5,7 @@
 #include "binarysumlisting.h"
 #include "pictures.h"
 #include "qtdesign.h"
+#include "u16view.h"
 
 #include <QAccessibleWidget>
 #include <QGuiApplication>
@@ -26,12 +27,6 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | 
 using qtdesign::toColor;
 using qtdesign::toQRect;
 using qtdesign::toString;
-
-std::u16string_view viewOf(const QString &text)
-{
-    return {
-        reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
 
 QWidget *createLabel(QWidget *window, const design::ControlRow &row)
 {
@@ -95,7 +90,7 @@ QWidget *createPicture(QWidget *window, const design::ControlRow &row)
 {
     auto *picture = new QLabel(window);
     picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    picture->setLineWidth(twips::toDevicePixels(row.edgeTwips, twips::kStandardDpi));
+    picture->setLineWidth(twips::toPixels(row.edgeTwips));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setFocusPolicy(Qt::StrongFocus);
     return picture;
@@ -139,7 +134,6 @@ IVeltrano::IVeltrano(QWidget *parent)
     QAccessible::installFactory(accessibleWindow);
     setObjectName(toString(design::kFormName));
     setWindowTitle(toString(design::kCaption));
-    setWindowIcon(hamburgerIcon());
     setFixedSize(qtdesign::toQSize(design::kClientSize));
 
     QPalette palette = this->palette();
@@ -213,7 +207,7 @@ void IVeltrano::ListBinarySum()
 {
     // Replacing the whole text puts the caret, and so the view, at the first line.
     const QString count = control<QLineEdit>(design::Control::Text2)->text();
-    const std::u16string answer = listing::binarySumListing(viewOf(count));
+    const std::u16string answer = listing::binarySumListing(u16view(count));
     control<QPlainTextEdit>(design::Control::Text1)
         ->setPlainText(QString::fromStdU16String(answer));
     announcer->say(QStringView(listing::spokenLine(answer)).toString());

@@ -13,16 +13,16 @@
 // twips become pixels at 96 dots per inch.
 namespace qtdesign {
 
-consteval QSize toQSize(twips::Size size)
+// The design keeps every size and place on whole pixels at 96 dpi.
+constexpr QSize toQSize(twips::Size size)
 {
     const twips::Size pixels = twips::toPixels(size);
     return {pixels.width, pixels.height};
 }
 
-// A control's rectangle, which the design keeps on whole pixels at 96 dpi.
 constexpr QRect toQRect(twips::Rect rect)
 {
-    const twips::Rect pixels = twips::toDevicePixels(rect, twips::kStandardDpi);
+    const twips::Rect pixels = twips::toPixels(rect);
     return {pixels.left, pixels.top, pixels.width, pixels.height};
 }
 

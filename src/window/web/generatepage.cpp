@@ -163,11 +163,11 @@ void addControlValues(const design::ControlRow &row, Values &values)
     };
     add("id", name);
     // The design keeps every control on whole pixels at 96 dpi.
-    std::string style = cssBox(twips::toDevicePixels(row.rect, twips::kStandardDpi));
+    std::string style = cssBox(twips::toPixels(row.rect));
     if (row.fill)
         style += "; background: " + cssColour(*row.fill);
     if (row.edgeTwips != 0)
-        style += "; border-width: " + px(twips::toDevicePixels(row.edgeTwips, twips::kStandardDpi));
+        style += "; border-width: " + px(twips::toPixels(row.edgeTwips));
     add("style", style);
     if (!row.text.empty())
         add("text", withLineFeeds(toUtf8(row.text)));

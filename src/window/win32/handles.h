@@ -45,7 +45,6 @@ using GdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDelete
 
 using Font = GdiObject<HFONT>;
 using Brush = GdiObject<HBRUSH>;
-using Bitmap = GdiObject<HBITMAP>;
 using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter>;
 // The whole screen's device context, GetDC(nullptr).
 using ScreenDc = std::unique_ptr<std::remove_pointer_t<HDC>, ScreenDcReleaser>;

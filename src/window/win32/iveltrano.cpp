@@ -37,7 +37,7 @@ handles::Brush solidBrush(design::Rgb rgb)
 
 int toDevice(int twips, unsigned dpi)
 {
-    return twips::toDevicePixels(twips, static_cast<int>(dpi));
+    return twips::toPixels(twips, static_cast<int>(dpi));
 }
 
 std::wstring windowText(HWND control)
@@ -316,7 +316,7 @@ void IVeltrano::applyDpi(unsigned newDpi)
 void IVeltrano::layOut()
 {
     for (const design::ControlRow &row : design::kControls) {
-        const twips::Rect device = twips::toDevicePixels(row.rect, static_cast<int>(dpi));
+        const twips::Rect device = twips::toPixels(row.rect, static_cast<int>(dpi));
         SetWindowPos(control(row.control), nullptr, device.left, device.top, device.width,
             device.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -325,7 +325,7 @@ void IVeltrano::layOut()
 
 void IVeltrano::centreOnWorkArea()
 {
-    const twips::Size client = twips::toDevicePixels(design::kClientSize, static_cast<int>(dpi));
+    const twips::Size client = twips::toPixels(design::kClientSize, static_cast<int>(dpi));
     RECT frame {0, 0, client.width, client.height};
     dpiFunctions.adjustWindowRect(frame, kWindowStyle, 0, dpi);
     MONITORINFO monitor {};

@@ -38,5 +38,6 @@ std::string line(std::wstring_view label, const Reading &reading);
 std::wstring written(const Property &property);
 
 std::string utf8(const std::wstring &text);
+std::wstring wide(std::string_view utf8);
 
 } // namespace accessibility

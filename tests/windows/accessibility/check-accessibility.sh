@@ -2,22 +2,22 @@
 # The program read by the probe as a screen reader reads it, compared line by line with what the
 # tests' file of the window (tests/cases/window.json) says it should give under Wine; any
 # difference fails and is shown.
-#   check-accessibility.sh WINE PROBE EXPECTED PROGRAM
+#   check-accessibility.sh WINE PROBE EXPECTED WINDOW_JSON PROGRAM
 # Runs in the Wine prefix named by WINEPREFIX, on a virtual X display of its own.
 set -euo pipefail
-wine=$1 probe=$2 expected=$3 program=$4
+wine=$1 probe=$2 expected=$3 window=$4 program=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$wine" "$expected" >"$work/expected"
-"$wine" "$expected" --gaps >"$work/gaps"
+window_path=$(winepath -w "$window")
+"$wine" "$expected" "$window_path" >"$work/expected"
+"$wine" "$expected" "$window_path" --gaps >"$work/gaps"
 # The probe starts the program itself, by its Windows path.
 program_path=$(winepath -w "$program")
 # All that ran with no display: the Wine session it started must end before the probe's, or its
 # desktop process, started without a display, would leave the program none to draw on.
 wineserver --wait
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-    "$wine" "$probe" "$program_path" >"$work/read"
+"$(dirname "$0")/../../support/on-virtual-display.sh" "$wine" "$probe" "$program_path" >"$work/read"
 
 echo "What a screen reader reads under Wine:"
 cat "$work/read"

@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: MIT
 // What accessibility_probe should print under Wine, as tests/cases/window.json writes it by hand
-// for every face's tests (here through the header flattenjson.cmake makes of it):
-//   expected_accessibility          the lines a screen reader gets under Wine
-//   expected_accessibility --gaps   where a screen reader should get more, and why Wine gives less
+// for every face's tests:
+//   expected_accessibility WINDOW.json          the lines a screen reader gets under Wine
+//   expected_accessibility WINDOW.json --gaps   where a screen reader should get more, and why
+//                                               Wine gives less
 // Each property holds what the window means a screen reader to get and, where Wine's Active
 // Accessibility gives something else, what it gives and why.
 #include "accessiblereading.h"
-#include "expectedwindowfacts.h"
-#include "wide.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <fcntl.h>
 #include <io.h>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -41,41 +41,14 @@ struct Object
     Property description;
 };
 
-const flatjson::Fact *find(const std::u16string &path)
-{
-    const auto *found = std::find_if(flatjson::kFacts.begin(), flatjson::kFacts.end(),
-        [&path](const flatjson::Fact &fact) { return fact.path == path; });
-    return found == flatjson::kFacts.end() ? nullptr : found;
-}
+using nlohmann::json;
 
-bool has(const std::u16string &path)
+// A text the file must give; without it there is nothing to compare with.
+std::wstring text(const json &facts, const json::json_pointer &path)
 {
-    return find(path) != nullptr;
-}
-
-// A fact the file must give; without it there is nothing to compare with.
-std::u16string_view value(const std::u16string &path)
-{
-    const flatjson::Fact *fact = find(path);
-    if (!fact || fact->null)
-        throw std::runtime_error("window.json gives no " + accessibility::utf8(wideString(path)));
-    return fact->value;
-}
-
-std::wstring text(const std::u16string &path)
-{
-    return wideString(value(path));
-}
-
-std::size_t length(const std::u16string &path)
-{
-    return std::stoul(text(path + u"/length"));
-}
-
-std::u16string indexed(const std::u16string &path, std::size_t index)
-{
-    const std::string digits = std::to_string(index);
-    return path + u"/" + std::u16string(digits.begin(), digits.end());
+    if (!facts.contains(path) || !facts.at(path).is_string())
+        throw std::runtime_error("window.json gives no text at " + path.to_string());
+    return accessibility::wide(facts.at(path).get_ref<const std::string &>());
 }
 
 accessibility::Property given(std::wstring text)
@@ -88,10 +61,11 @@ accessibility::Property none()
     return {S_FALSE, {}};
 }
 
-// The property as the file gives it, when it does, else none.
-accessibility::Property givenIfAny(const std::u16string &path)
+// The property as the control gives it, when it does, else none.
+accessibility::Property givenIfAny(const json &control, const char *key)
 {
-    return has(path) ? given(text(path)) : none();
+    return control.contains(key) ? given(accessibility::wide(control.at(key).get<std::string>()))
+                                 : none();
 }
 
 // What a box that holds the text gives back: Windows' edit control ends its lines with CR LF.
@@ -103,54 +77,62 @@ accessibility::Property heldInEditBox(accessibility::Property text)
     return text;
 }
 
-// The control of that design name, by its path in the file.
-std::u16string controlPath(const std::wstring &name)
+// The control of that design name.
+const json &controlNamed(const json &facts, const std::string &name)
 {
-    for (std::size_t i = 0; i < length(u"controls"); ++i) {
-        std::u16string path = indexed(u"controls", i);
-        if (text(path + u"/name") == name)
-            return path;
-    }
-    throw std::runtime_error("window.json has no control " + accessibility::utf8(name));
+    const json &controls = facts.at("controls");
+    const auto found = std::find_if(controls.begin(), controls.end(),
+        [&name](const json &control) { return control.at("name") == name; });
+    if (found == controls.end())
+        throw std::runtime_error("window.json has no control " + name);
+    return *found;
 }
 
 // A screen reader names a control by the name given to it, else by its own text, else by the
 // label that names it.
-std::wstring nameOf(const std::u16string &control)
+std::wstring nameOf(const json &facts, const json &control)
 {
-    if (has(control + u"/accessibleName"))
-        return text(control + u"/accessibleName");
-    if (has(control + u"/text"))
-        return text(control + u"/text");
-    return text(controlPath(text(control + u"/labelledBy")) + u"/text");
+    for (const char *key : {"accessibleName", "text"}) {
+        if (control.contains(key))
+            return accessibility::wide(control.at(key).get<std::string>());
+    }
+    return accessibility::wide(
+        controlNamed(facts, control.at("labelledBy")).at("text").get<std::string>());
 }
 
-// What the file says Wine gives instead of the meant property, and why, if it gives another.
+// What the file says Wine gives instead of the meant property, and why, if it gives another:
+// [what Wine gives or null, the reason's key in windows/wineReasons].
 Property withWine(
-    accessibility::Property meant, const std::u16string &control, const std::u16string &key)
+    accessibility::Property meant, const json &facts, const json &control, const char *key)
 {
-    const std::u16string path = control + u"/windows/underWine/" + key;
-    if (!has(path + u"/length"))
+    const json::json_pointer path = json::json_pointer("/windows/underWine") / key;
+    if (!control.contains(path))
         return {std::move(meant)};
-    const flatjson::Fact *gives = find(path + u"/0");
-    return {std::move(meant), gives && !gives->null ? given(wideString(gives->value)) : none(),
-        text(u"windows/wineReasons/" + std::u16string(value(path + u"/1")))};
+    const json &gives = control.at(path);
+    return {std::move(meant),
+        gives.at(0).is_null() ? none() : given(accessibility::wide(gives.at(0).get<std::string>())),
+        text(facts, json::json_pointer("/windows/wineReasons") / gives.at(1).get<std::string>())};
 }
 
-std::vector<Object> expectedObjects()
+std::vector<Object> expectedObjects(const json &facts)
 {
     // The form first, then its children in the order Wine lists them.
-    std::vector<Object> objects {{text(u"windows/form/name"), {given(text(u"windows/form/role"))},
-        {given(text(u"caption"))}, {given(text(u"windows/form/state"))}, {none()}, {none()}}};
-    for (std::size_t i = 0; i < length(u"windows/childOrder"); ++i) {
-        const std::wstring name = text(indexed(u"windows/childOrder", i));
-        const std::u16string control = controlPath(name);
+    std::vector<Object> objects {{text(facts, "/windows/form/name"_json_pointer),
+        {given(text(facts, "/windows/form/role"_json_pointer))},
+        {given(text(facts, "/caption"_json_pointer))},
+        {given(text(facts, "/windows/form/state"_json_pointer))}, {none()}, {none()}}};
+    for (const json &child : facts.at("/windows/childOrder"_json_pointer)) {
+        const std::string name = child.get<std::string>();
+        const json &control = controlNamed(facts, name);
+        const auto windows = [&control](const char *key) {
+            return given(accessibility::wide(control.at("windows").at(key).get<std::string>()));
+        };
         objects.push_back(
-            {name, withWine(given(text(control + u"/windows/role")), control, u"role"),
-                withWine(given(nameOf(control)), control, u"name"),
-                withWine(given(text(control + u"/windows/state")), control, u"state"),
-                withWine(heldInEditBox(givenIfAny(control + u"/value")), control, u"value"),
-                withWine(givenIfAny(control + u"/description"), control, u"description")});
+            {accessibility::wide(name), withWine(windows("role"), facts, control, "role"),
+                withWine(given(nameOf(facts, control)), facts, control, "name"),
+                withWine(windows("state"), facts, control, "state"),
+                withWine(heldInEditBox(givenIfAny(control, "value")), facts, control, "value"),
+                withWine(givenIfAny(control, "description"), facts, control, "description")});
     }
     return objects;
 }
@@ -161,7 +143,7 @@ void print(const std::string &line)
     std::fputc('\n', stdout);
 }
 
-void printUnderWine(const std::vector<Object> &objects)
+void printUnderWine(const json &facts, const std::vector<Object> &objects)
 {
     for (const Object &object : objects) {
         print(accessibility::line(object.label,
@@ -170,8 +152,8 @@ void printUnderWine(const std::vector<Object> &objects)
     }
     // The controls whose names the window gives outright, in the order it gives them.
     std::wstring announced = L"names announced";
-    for (std::size_t i = 0; i < length(u"windows/namesAnnounced"); ++i)
-        announced += L"\t" + text(indexed(u"windows/namesAnnounced", i));
+    for (const json &name : facts.at("/windows/namesAnnounced"_json_pointer))
+        announced += L"\t" + accessibility::wide(name.get<std::string>());
     print(accessibility::utf8(announced));
 }
 
@@ -195,18 +177,23 @@ void printGaps(const std::vector<Object> &objects)
 
 int wmain(int argc, wchar_t **argv)
 {
-    const bool gaps = argc == 2 && std::wcscmp(argv[1], L"--gaps") == 0;
-    if (argc > 1 && !gaps) {
-        std::fputs("usage: expected_accessibility [--gaps]\n", stderr);
+    const bool gaps = argc == 3 && std::wcscmp(argv[2], L"--gaps") == 0;
+    if (argc != 2 && !gaps) {
+        std::fputs("usage: expected_accessibility WINDOW.json [--gaps]\n", stderr);
         return 2;
     }
     _setmode(_fileno(stdout), _O_BINARY);
     try {
-        const std::vector<Object> objects = expectedObjects();
+        const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(
+            _wfopen(argv[1], L"rb"), &std::fclose);
+        if (!file)
+            throw std::runtime_error("cannot open " + accessibility::utf8(argv[1]));
+        const json facts = json::parse(file.get());
+        const std::vector<Object> objects = expectedObjects(facts);
         if (gaps)
             printGaps(objects);
         else
-            printUnderWine(objects);
+            printUnderWine(facts, objects);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

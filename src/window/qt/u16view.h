@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
-// The core speaks standard UTF-16 strings; these tests hold QStrings of the same code units.
+// The core speaks standard UTF-16 strings; a QString holds the same code units, and is read by
+// the core without a copy.
 inline std::u16string_view u16view(const QString &text)
 {
     return {

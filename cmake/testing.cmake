@@ -1,0 +1,43 @@
+# Every test of every build is added through chess_add_test, so that what a test needs from the
+# others when ctest runs them side by side is said where the test is:
+#   chess_add_test(NAME COMMAND command [arg...]
+#       [LABELS "label;..."] [ENVIRONMENT VAR=value...] [TIMEOUT seconds]
+#       [RESOURCE_LOCK name...] [FIXTURES_REQUIRED name...] [FIXTURES_SETUP name...]
+#       [FIXTURES_CLEANUP name...])
+# RESOURCE_LOCK names what the test must have to itself (a Wine prefix whose desktop process it
+# stops and starts, a keyring); the FIXTURES_ make and remove what several tests share.
+#
+# Under the sanitizers every test fails on a leak, and a report of undefined behaviour stops it
+# at once. Qt's Wayland plugin leaves objects behind at exit (tests/lsan.supp) whose stacks pass
+# through libraries without frame pointers: the Wayland tests take the slow unwinder, which sees
+# past them.
+function(chess_add_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT"
+        "COMMAND;LABELS;ENVIRONMENT;RESOURCE_LOCK;FIXTURES_REQUIRED;FIXTURES_SETUP;FIXTURES_CLEANUP")
+    if(arg_UNPARSED_ARGUMENTS OR NOT arg_COMMAND)
+        message(FATAL_ERROR "chess_add_test(${name}): COMMAND missing or unknown arguments: "
+            "${arg_UNPARSED_ARGUMENTS}")
+    endif()
+    add_test(NAME ${name} COMMAND ${arg_COMMAND})
+
+    set(environment ${arg_ENVIRONMENT})
+    if(CHESS_SANITIZE)
+        set(unwind "")
+        if("wayland" IN_LIST arg_LABELS)
+            set(unwind ":fast_unwind_on_malloc=0")
+        endif()
+        list(APPEND environment
+            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0${unwind}"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    endif()
+    if(environment)
+        set_property(TEST ${name} PROPERTY ENVIRONMENT ${environment})
+    endif()
+    foreach(property IN ITEMS LABELS TIMEOUT RESOURCE_LOCK FIXTURES_REQUIRED FIXTURES_SETUP
+            FIXTURES_CLEANUP)
+        if(DEFINED arg_${property})
+            set_property(TEST ${name} PROPERTY ${property} ${arg_${property}})
+        endif()
+    endforeach()
+endfunction()
