@@ -129,6 +129,12 @@ ExpectedWindow expectedWindow()
     const QList<int> size = read.numbers(root, QStringLiteral("clientSize"), 2);
     window.clientSize = {size[0], size[1]};
     window.diagram = read.rect(root, QStringLiteral("diagram"));
+    for (const auto &scale : read.at(root, QStringLiteral("scales"), QJsonValue::Array).toArray()) {
+        const QJsonObject row = scale.toObject();
+        window.scales << ExpectedScale {
+            read.at(row, QStringLiteral("percent"), QJsonValue::Double).toInt(),
+            read.text(row, QStringLiteral("diagram")), row.value(QStringLiteral("odd")).toBool()};
+    }
     for (const auto &control :
         read.at(root, QStringLiteral("controls"), QJsonValue::Array).toArray())
         window.controls << controlFrom(read, control.toObject());
