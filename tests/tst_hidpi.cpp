@@ -75,17 +75,15 @@ void TestHiDpi::diagramFillsItsFrame()
         return;
     }
     // Else it is scaled smoothly to fill the frame, as Qt's smooth filter scales it.
-    const DiagramDifference shown = diagramDifference(shot, inside, rendition, 8);
+    const DiagramDifference shown = diagramDifference(shot, inside, rendition, kNoiseTolerance);
     qInfo().noquote() << scale.percent << "%:" << describe(shown);
-    QVERIFY2(shown.shareWithinTolerance >= 0.99, qPrintable(describe(shown)));
+    QVERIFY2(shown.shareWithinTolerance >= kNoiseShare && shown.meanLevels <= kNoiseMeanLevels,
+        qPrintable(describe(shown)));
 
     // And not the sparser rendition stretched up, which blurs every edge.
-    const QString sparser = scale.diagramRole == QStringLiteral("diagram3x")
-        ? QStringLiteral("diagram2x")
-        : QStringLiteral("diagram");
-    if (scale.diagramRole != QStringLiteral("diagram") && scale.factor() > 1) {
+    if (const QString sparser = sparserRole(scale.diagramRole); !sparser.isEmpty()) {
         const DiagramDifference stretched
-            = diagramDifference(shot, inside, QImage(diagramFile(sparser)), 8);
+            = diagramDifference(shot, inside, QImage(diagramFile(sparser)), kNoiseTolerance);
         QVERIFY2(stretched.meanLevels > shown.meanLevels,
             qPrintable(describe(stretched) + QStringLiteral(" for the sparser one")));
     }

@@ -91,3 +91,12 @@ QString describe(const DiagramDifference &difference)
         .arg(difference.comparedAt.x())
         .arg(difference.comparedAt.y());
 }
+
+QString sparserRole(const QString &role)
+{
+    if (role == QStringLiteral("diagram3x"))
+        return QStringLiteral("diagram2x");
+    if (role == QStringLiteral("diagram2x"))
+        return QStringLiteral("diagram");
+    return {};
+}
