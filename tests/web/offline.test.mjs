@@ -13,6 +13,7 @@ import { after, before, describe, it } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launch } from './browser.mjs';
+import { pictureFile } from './pictures.mjs';
 import { serve } from './server.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -119,7 +120,8 @@ describe('the worker the build writes', () => {
 
         // A picture that a 1x screen never loads: the release and that file's line change, and
         // nothing else.
-        const picture = join(folder, 'chess-diagram@2x.jpg');
+        const denser = pictureFile('diagram2x');
+        const picture = join(folder, denser);
         const bytes = readFileSync(picture);
         bytes[bytes.length - 3] ^= 1;
         writeFileSync(picture, bytes);
@@ -129,7 +131,7 @@ describe('the worker the build writes', () => {
             .filter((line, i) => line !== before[i]);
         assert.equal(changed.length, 2, changed.join('\n'));
         assert.match(changed[0], /^const release = '[0-9a-f]{64}';$/);
-        assert.match(changed[1], /^ {4}\['chess-diagram@2x\.jpg', '[0-9a-f]{64}'\],$/);
+        assert.equal(changed[1].replace(/'[0-9a-f]{64}'/, 'SHA256'), `    ['${denser}', SHA256],`);
     });
 });
 
