@@ -4,6 +4,8 @@
 #include "picturefiles.h"
 #include "twips.h"
 
+#include <cmath>
+
 // Which drawing of the diagram a screen shows, and how, for every face: the smallest rendition
 // at least as dense as the screen, scaled down smoothly (never by dropping or repeating pixels)
 // until it exactly fills Picture1's frame. A screen denser than the densest rendition gets that
@@ -42,10 +44,11 @@ constexpr const DiagramRendition &renditionFor(int dpi)
     return kDiagramRenditions.back();
 }
 
-// A toolkit's scale factor (1.5 for 150 %) as dots per inch, the unit the rule takes.
-constexpr int dpiOf(double pixelRatio)
+// A toolkit's scale factor (1.5 for 150 %) as dots per inch, the unit the rule takes, rounded
+// to the nearest. A factor is never negative.
+inline int dpiOf(double pixelRatio)
 {
-    return static_cast<int>(pixelRatio * twips::kStandardDpi + 0.5);
+    return static_cast<int>(std::lround(pixelRatio * twips::kStandardDpi));
 }
 
 } // namespace diagram_density
