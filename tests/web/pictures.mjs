@@ -17,3 +17,7 @@ export function pictureFile(role) {
         throw new Error(`${list} names no picture ${role}`);
     return file;
 }
+
+// The diagram's renditions, of which the page picks one by the screen's density.
+export const diagramRenditions = () =>
+    Array.from(files).filter(([role]) => /^diagram([0-9]+x)?$/.test(role)).map(([, file]) => file);
