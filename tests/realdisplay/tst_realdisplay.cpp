@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -115,6 +116,7 @@ private:
     std::optional<QImage> screenshot(const Desktop &session, QSize size) const;
     QString diagramMismatch(const Desktop &session, const ExpectedScale &scale) const;
     ExpectedScale scaleOf(int percent) const;
+    void fractionalOutput(int percent);
     bool type(const QString &text) const { return desktop->type(text); }
     bool keys(const QStringList &keys) const { return desktop->keys(keys); }
     bool clickAt(QPoint point) const { return desktop->click(window, point); }
@@ -610,7 +612,13 @@ void TestRealDisplay::denseScreen_data()
     QTest::addColumn<int>("percent");
     // On Wayland the run at output scale 2 is the dense screen; there the window goes to a
     // screen of the other whole scale.
+    // The session at scale 1 also turns its screen to fractional scales, first:
+    // a second screen would widen the layout the pointer's moves are given in.
     if (compositor) {
+        for (const ExpectedScale &scale : facts.scales) {
+            if (desktop->scale() == 1 && !scale.odd && scale.percent > 100 && scale.percent < 200)
+                QTest::addRow("output at %d %%", scale.percent) << scale.percent;
+        }
         QTest::newRow("other scale") << 0;
         return;
     }
@@ -628,6 +636,10 @@ void TestRealDisplay::denseScreen_data()
 void TestRealDisplay::denseScreen()
 {
     QFETCH(int, percent);
+    if (compositor && percent != 0) {
+        fractionalOutput(percent);
+        return;
+    }
     if (compositor) {
         // On Wayland the run at output scale 2 is the dense screen, where pictureAsDrawn and
         // coloursOnScreen check what X11 checks here. What a Wayland desktop adds is a window
@@ -705,6 +717,65 @@ void TestRealDisplay::denseScreen()
     QVERIFY(type(QStringLiteral("3")));
     QVERIFY(keys({QStringLiteral("Tab"), QStringLiteral("space")}));
     QCOMPARE(copyAllFrom(at(outputBox)), shownAfterTyping(QStringLiteral("3")));
+}
+
+// The session's screen turned to a fractional scale under the running window, as a person picks
+// one in the display settings. sway 1.7 tells a client only the next whole scale, and Qt 6.4 does
+// not follow a change of it on the screen it is on: the window keeps drawing at scale 1 and the
+// compositor stretches it to the fraction (a window started there or moved there draws at 2 and
+// is shrunk). What the screen shows is checked: the window's size there, the diagram filling
+// its whole frame, a listing from a click at logical coordinates. How crisp it is cannot be told
+// on this screen, stretched by the compositor and softened again by grim's copy, so the bound is
+// one that a frame drawn partly empty or misplaced fails.
+void TestRealDisplay::fractionalOutput(int percent)
+{
+    constexpr double kShrunkShare = 0.90; // of the frame's pixels within kNoiseTolerance
+    constexpr double kShrunkMeanLevels = 8.0;
+    const ExpectedScale scale = scaleOf(percent);
+    const int whole = desktop->scale();
+    const auto wholeAgain = qScopeGuard([this, whole] { compositor->setOutputScale(whole); });
+    QVERIFY(compositor->setOutputScale(scale.factor()));
+
+    const QImage diagram(diagramFile(scale.diagramRole), "JPG");
+    QVERIFY(!diagram.isNull());
+    const QRect inside = diagramInsideAt(facts, scale.factor());
+    // grim rounds the window's edges to the screen's pixels.
+    const QSize onScreen = (QSizeF(facts.clientSize) * scale.factor()).toSize();
+    const auto sizeFits = [&onScreen](QSize size) {
+        return qAbs(size.width() - onScreen.width()) <= 1
+            && qAbs(size.height() - onScreen.height()) <= 1;
+    };
+    const auto fills = [](const DiagramDifference &difference) {
+        return difference.shareWithinTolerance >= kShrunkShare
+            && difference.meanLevels <= kShrunkMeanLevels;
+    };
+    DiagramDifference shown;
+    std::optional<QImage> shot;
+    const QDeadlineTimer deadline(kWaitMs);
+    do {
+        shot = desktop->grab(window);
+        QVERIFY(shot);
+        if (sizeFits(shot->size()))
+            shown = diagramDifference(*shot, inside, diagram, kNoiseTolerance);
+    } while (!(sizeFits(shot->size()) && fills(shown)) && !deadline.hasExpired());
+    qInfo().noquote() << "output at" << scale.percent << "%:" << describe(shown);
+    QVERIFY2(sizeFits(shot->size()),
+        qPrintable(QStringLiteral("%1x%2 on the screen, not %3x%4")
+                       .arg(shot->width())
+                       .arg(shot->height())
+                       .arg(onScreen.width())
+                       .arg(onScreen.height())));
+    QVERIFY2(fills(shown), qPrintable(describe(shown)));
+
+    QVERIFY(desktop->activate(window));
+    QVERIFY(clickAt(countBox));
+    QVERIFY(
+        keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace")}));
+    QVERIFY(type(QStringLiteral("5")));
+    QVERIFY(clickAt(button));
+    const QString listed = copyAllFrom(outputBox).replace(u'\n', QStringLiteral("\r\n"));
+    QString why;
+    QVERIFY2(listingrules::cellsShown(listed, &why) == 5, qPrintable(why + listed.left(200)));
 }
 
 void TestRealDisplay::closeKeyEndsProgram()
