@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The window on a screen of twice the density (run with QT_SCALE_FACTOR=2).
+// The window on a screen of another density: run once for each of the cases' scales, with
+// QT_SCALE_FACTOR at it and CHESS_TEST_PERCENT naming the row.
+#include "diagramcheck.h"
 #include "expectedwindow.h"
 #include "iveltrano.h"
 
@@ -12,56 +14,79 @@ class TestHiDpi : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void geometryStaysLogical();
-    void pictureIsTheFineRendition();
+    void diagramFillsItsFrame();
 
 private:
+    QImage shownWindow();
+
     const ExpectedWindow facts = expectedWindow();
+    ExpectedScale scale {};
 };
+
+void TestHiDpi::initTestCase()
+{
+    const int percent = qEnvironmentVariableIntValue("CHESS_TEST_PERCENT");
+    const auto row = std::find_if(facts.scales.cbegin(), facts.scales.cend(),
+        [percent](const ExpectedScale &each) { return each.percent == percent; });
+    QVERIFY2(row != facts.scales.cend(), "CHESS_TEST_PERCENT names no scale of the cases");
+    scale = *row;
+    // Qt 6.4 shrinks the window below scale 1 but paints its contents at scale 1, every control
+    // cut off: no scale that Qt offers a desktop lies there.
+    if (scale.factor() < 1)
+        QSKIP("Qt paints no window below scale 1");
+}
+
+QImage TestHiDpi::shownWindow()
+{
+    IVeltrano window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return {};
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 void TestHiDpi::geometryStaysLogical()
 {
     IVeltrano window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.devicePixelRatio(), 2.0);
+    // Qt keeps the factor in single precision: 1.1 comes back as 1.09999.
+    QVERIFY2(qAbs(window.devicePixelRatio() - scale.factor()) < 1e-4,
+        qPrintable(QString::number(window.devicePixelRatio())));
     QCOMPARE(window.size(), facts.clientSize);
     QCOMPARE(window.findChild<QWidget *>(QStringLiteral("Picture1"))->geometry(),
         facts.control(QStringLiteral("Picture1")).place);
-    const QPixmap shot = window.grab();
-    QCOMPARE(shot.size(), facts.clientSize * 2);
+    QCOMPARE(window.grab().size(), (QSizeF(facts.clientSize) * scale.factor()).toSize());
 }
 
-void TestHiDpi::pictureIsTheFineRendition()
+void TestHiDpi::diagramFillsItsFrame()
 {
-    IVeltrano window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shot = shownWindow();
+    QVERIFY(!shot.isNull());
+    const QImage rendition(diagramFile(scale.diagramRole));
+    QVERIFY2(!rendition.isNull(), qPrintable(scale.diagramRole));
+    const QRect inside = diagramInsideAt(facts, scale.factor());
 
-    // Every device pixel of the picture must be the 488 x 500 rendition's own: the 244 x 250
-    // picture scaled up would repeat or blend pixels instead.
-    const QImage fine
-        = QImage(QStringLiteral(":/chess-diagram@2x.jpg")).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(fine.size(), facts.diagram.size() * 2);
-    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = shot.copy(QRect(facts.diagram.topLeft() * 2, fine.size()));
-    QCOMPARE(shown, fine);
-
-    // And the fine rendition has edges one device pixel sharp: along a rank, somewhere the
-    // colour changes between two neighbouring device pixels that an enlarged copy would
-    // keep equal (pairs starting at even columns).
-    const QImage coarse = QImage(QStringLiteral(":/chess-diagram.jpg"))
-                              .scaled(fine.size())
-                              .convertToFormat(QImage::Format_RGB32);
-    int oddOnlyEdges = 0;
-    for (int y = 0; y < fine.height(); ++y) {
-        for (int x = 0; x + 1 < fine.width(); x += 2) {
-            const bool fineEdge = shown.pixel(x, y) != shown.pixel(x + 1, y);
-            const bool coarseEdge = coarse.pixel(x, y) != coarse.pixel(x + 1, y);
-            oddOnlyEdges += fineEdge && !coarseEdge ? 1 : 0;
-        }
+    // A rendition drawn at the frame's very size is shown pixel for pixel.
+    if (rendition.size() == inside.size()) {
+        QCOMPARE(shot.copy(inside), rendition.convertToFormat(QImage::Format_RGB32));
+        return;
     }
-    QVERIFY2(oddOnlyEdges > 1000, qPrintable(QString::number(oddOnlyEdges)));
+    // Else it is scaled smoothly to fill the frame, as Qt's smooth filter scales it.
+    const DiagramDifference shown = diagramDifference(shot, inside, rendition, kNoiseTolerance);
+    qInfo().noquote() << scale.percent << "%:" << describe(shown);
+    QVERIFY2(shown.shareWithinTolerance >= kNoiseShare && shown.meanLevels <= kNoiseMeanLevels,
+        qPrintable(describe(shown)));
+
+    // And not the sparser rendition stretched up, which blurs every edge.
+    if (const QString sparser = sparserRole(scale.diagramRole); !sparser.isEmpty()) {
+        const DiagramDifference stretched
+            = diagramDifference(shot, inside, QImage(diagramFile(sparser)), kNoiseTolerance);
+        QVERIFY2(stretched.meanLevels > shown.meanLevels,
+            qPrintable(describe(stretched) + QStringLiteral(" for the sparser one")));
+    }
 }
 
 QTEST_MAIN(TestHiDpi)

@@ -1,10 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "expectedwindow.h"
+#include "picturefiles.h"
+#include "qtdesign.h"
 
 #include <QImage>
 #include <QTest>
 
 namespace {
+
+// The pictures as the program carries them, by their names in resources/pictures.txt.
+QImage diagramAtScale(int scale)
+{
+    for (const picture_files::DiagramRendition &rendition : picture_files::kDiagramRenditions) {
+        if (rendition.scale == scale)
+            return QImage(qtdesign::resourcePath(rendition.file));
+    }
+    return {};
+}
 
 // The diagram's board: 27-pixel squares, 14 pixels in from the sides and 17 from the top.
 QRect square(char file, int rank)
@@ -38,19 +50,28 @@ class TestPictures : public QObject
     Q_OBJECT
 
 private slots:
+    void diagramFormat_data();
     void diagramFormat();
     void diagramPosition_data();
     void diagramPosition();
     void icon();
 };
 
+void TestPictures::diagramFormat_data()
+{
+    QTest::addColumn<int>("scale");
+    for (const picture_files::DiagramRendition &rendition : picture_files::kDiagramRenditions)
+        QTest::addRow("%dx", rendition.scale) << rendition.scale;
+}
+
 void TestPictures::diagramFormat()
 {
-    const QImage diagram(QStringLiteral(":/chess-diagram.jpg"));
-    QCOMPARE(diagram.size(), expectedWindow().diagram.size());
-    // 96 dots per inch.
-    QCOMPARE(qRound(diagram.dotsPerMeterX() * 0.0254), 96);
-    QCOMPARE(qRound(diagram.dotsPerMeterY() * 0.0254), 96);
+    QFETCH(int, scale);
+    const QImage diagram = diagramAtScale(scale);
+    QCOMPARE(diagram.size(), expectedWindow().diagram.size() * scale);
+    // 96 dots per inch for each step of the scale.
+    QCOMPARE(qRound(diagram.dotsPerMeterX() * 0.0254), 96 * scale);
+    QCOMPARE(qRound(diagram.dotsPerMeterY() * 0.0254), 96 * scale);
 }
 
 void TestPictures::diagramPosition_data()
@@ -75,7 +96,7 @@ void TestPictures::diagramPosition()
     QFETCH(bool, inkExpected);
     QFETCH(bool, whiteExpected);
 
-    const QImage diagram(QStringLiteral(":/chess-diagram.jpg"));
+    const QImage diagram = diagramAtScale(1);
     // A piece covers a good part of its square; an empty square holds only its own colour,
     // save for the board's edge line where a square touches it.
     const QRect inner = area.adjusted(2, 2, -2, -2);
@@ -87,7 +108,7 @@ void TestPictures::diagramPosition()
 
 void TestPictures::icon()
 {
-    const QImage icon(QStringLiteral(":/hamburger.png"));
+    const QImage icon(qtdesign::resourcePath(picture_files::kIcon));
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(icon.format(), QImage::Format_Indexed8);
     QVERIFY(icon.colorCount() <= 256);

@@ -61,10 +61,10 @@ int main(int argc, char *argv[])
     }
     Folder out(args.at(1));
 
-    bool ok = out.save(drawChessDiagram(1), picture_files::kDiagram, "JPG", 92)
-        && out.save(drawChessDiagram(2), picture_files::kDiagram2x, "JPG", 92)
-        && out.save(hamburger::indexedIcon(), picture_files::kIcon, "PNG")
+    bool ok = out.save(hamburger::indexedIcon(), picture_files::kIcon, "PNG")
         && out.write(hamburger::svg(), picture_files::kIconSvg);
+    for (const picture_files::DiagramRendition &rendition : picture_files::kDiagramRenditions)
+        ok = ok && out.save(drawChessDiagram(rendition.scale), rendition.file, "JPG", 92);
     // The desktop's icon theme takes these beside the program's own 32-pixel icon.
     for (const picture_files::IconRendition &rendition : picture_files::kIconRenditions)
         ok = ok && out.save(hamburger::icon(rendition.size), rendition.file, "PNG");

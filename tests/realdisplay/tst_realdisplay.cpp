@@ -8,6 +8,7 @@
 // The program is this build's own unless CHESS_TEST_PROGRAM names another, which
 // CHESS_TEST_LAUNCHER then starts: the Windows program under Wine answers the same cases. Where
 // Wine behaves otherwise than Windows or Qt, the case says so and allows for that alone.
+#include "diagramcheck.h"
 #include "expectedwindow.h"
 #include "listingrules.h"
 #include "swaydesktop.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -26,6 +28,7 @@
 namespace {
 
 constexpr QSize kScreenSize(1024, 768);
+// Room for the window at three times the density, its frame included.
 constexpr QSize kDenseScreenSize(2048, 1536);
 constexpr int kWaitMs = 5'000;
 // Copying the longest listing out of the Windows program takes 32-bit Wine more than 5 s when
@@ -68,25 +71,6 @@ bool nearlyAt(QPoint actual, QPoint expected)
     return (actual - expected).manhattanLength() <= 2;
 }
 
-// The share of the picture's pixels that the screenshot shows at `at` within `tolerance` levels
-// in every channel. Two JPEG decoders differ by a few levels at most; a picture stretched from
-// another size differs around every edge.
-double shareShownAsDrawn(const QImage &shot, QPoint at, const QImage &picture, int tolerance)
-{
-    qsizetype matching = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb shown = shot.pixel(at + QPoint(x, y));
-            const QRgb drawn = picture.pixel(x, y);
-            if (qAbs(qRed(shown) - qRed(drawn)) <= tolerance
-                && qAbs(qGreen(shown) - qGreen(drawn)) <= tolerance
-                && qAbs(qBlue(shown) - qBlue(drawn)) <= tolerance)
-                ++matching;
-        }
-    }
-    return double(matching) / double(picture.width() * picture.height());
-}
-
 QString describe(QRect rect)
 {
     return QStringLiteral("%1x%2+%3+%4")
@@ -123,6 +107,7 @@ private slots:
     void coloursOnScreen_data();
     void coloursOnScreen();
     void pictureAsDrawn();
+    void denseScreen_data();
     void denseScreen();
     void closeKeyEndsProgram();
 
@@ -132,7 +117,9 @@ private:
     bool setWineDpi(const Desktop &session, int dpi) const;
     void forgetDisplay() const;
     std::optional<QImage> screenshot(const Desktop &session, QSize size) const;
-    QString diagramMismatch(const Desktop &session, bool dense) const;
+    QString diagramMismatch(const Desktop &session, const ExpectedScale &scale) const;
+    ExpectedScale scaleOf(int percent) const;
+    void fractionalOutput(int percent);
     bool type(const QString &text) const { return desktop->type(text); }
     bool keys(const QStringList &keys) const { return desktop->keys(keys); }
     bool clickAt(QPoint point) const { return desktop->click(window, point); }
@@ -153,6 +140,8 @@ private:
     QProcess *program = nullptr;
     QProcess *clipboardOwner = nullptr;
     QString window;
+    // The dense screen's session, started by its first row and kept for the others.
+    std::unique_ptr<Desktop> dense;
 };
 
 void TestRealDisplay::initTestCase()
@@ -204,6 +193,9 @@ QString TestRealDisplay::lastWords() const
 
 void TestRealDisplay::init()
 {
+    // Each row of the dense screen starts the program on that screen, at its own density.
+    if (qstrcmp(QTest::currentTestFunction(), "denseScreen") == 0 && !compositor)
+        return;
     const QString failed = startProgram(*desktop);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     // Wine: IceWM does not activate a new Wine window, and refuses xdotool's request to; the
@@ -540,35 +532,59 @@ std::optional<QImage> TestRealDisplay::screenshot(const Desktop &session, QSize 
     return std::nullopt;
 }
 
-// Empty when the window shows the diagram as drawn for the density, else what it shows; the
-// first paint may still be on its way. At twice the density the window is twice the size in
-// device pixels and shows the diagram drawn at twice the size, not the small one stretched.
-QString TestRealDisplay::diagramMismatch(const Desktop &session, bool dense) const
+ExpectedScale TestRealDisplay::scaleOf(int percent) const
 {
-    const QImage diagram(dense ? QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram@2x.jpg")
-                               : QStringLiteral(CHESS_RESOURCES_DIR "/chess-diagram.jpg"),
-        "JPG");
-    // At 192 dots per inch everything doubles, and the diagram is the one drawn at twice the size.
-    const int scale = dense ? 2 : 1;
-    const QRect at(facts.diagram.topLeft() * scale, facts.diagram.size() * scale);
-    const QSize client = facts.clientSize * scale;
-    if (diagram.size() != at.size())
-        return QStringLiteral("the diagram's file is not the designed size");
-    double shown = 0;
-    const QDeadlineTimer deadline(kWaitMs);
-    while (shown < 0.99 && !deadline.hasExpired()) {
-        const auto shot = screenshot(session, client);
-        if (!shot)
-            return QStringLiteral("the window is not %1 device pixels wide").arg(client.width());
-        shown = shareShownAsDrawn(*shot, at.topLeft(), diagram, 8);
+    for (const ExpectedScale &scale : facts.scales) {
+        if (scale.percent == percent)
+            return scale;
     }
-    return shown >= 0.99 ? QString()
-                         : QStringLiteral("%1 of the diagram shown as drawn").arg(shown);
+    qFatal("tests/cases/window.json has no scale of %d %%", percent);
+}
+
+// Empty when the window fills the picture's frame with the rendition the case names for the
+// scale, scaled smoothly to the frame's size, else how it differs; the first paint may still be
+// on its way. At 100 %, 200 % and 300 % the rendition is the frame's size, and no filter comes
+// between; at the others a toolkit's filter, which differs from Qt's by a few levels at most,
+// where a picture stretched from a sparser rendition differs around every edge.
+QString TestRealDisplay::diagramMismatch(const Desktop &session, const ExpectedScale &scale) const
+{
+    const QImage diagram(diagramFile(scale.diagramRole), "JPG");
+    if (diagram.isNull())
+        return QStringLiteral("no picture %1").arg(scale.diagramRole);
+    const QRect inside = diagramInsideAt(facts, scale.factor());
+    const auto withinNoise = [](const DiagramDifference &difference) {
+        return difference.shareWithinTolerance >= kNoiseShare
+            && difference.meanLevels <= kNoiseMeanLevels;
+    };
+    DiagramDifference shown;
+    std::optional<QImage> shot;
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!withinNoise(shown) && !deadline.hasExpired()) {
+        // A compositor gives the window's place in its logical pixels, each scale() of the
+        // screenshot's.
+        const auto place = session.clientRect(window);
+        shot = place ? screenshot(session, place->size() * session.scale()) : std::nullopt;
+        if (!shot)
+            return QStringLiteral("no screenshot of the window");
+        shown = diagramDifference(*shot, inside, diagram, kNoiseTolerance);
+    }
+    qInfo().noquote() << scale.percent << "%:" << describe(shown);
+    if (!withinNoise(shown))
+        return describe(shown);
+    // Closer to the rendition than to the sparser one stretched up.
+    if (const QString sparser = sparserRole(scale.diagramRole); !sparser.isEmpty()) {
+        const DiagramDifference stretched
+            = diagramDifference(*shot, inside, QImage(diagramFile(sparser)), kNoiseTolerance);
+        qInfo().noquote() << "  from" << sparser << "stretched up:" << describe(stretched);
+        if (stretched.meanLevels <= shown.meanLevels)
+            return describe(stretched) + QStringLiteral(" from the sparser rendition");
+    }
+    return {};
 }
 
 void TestRealDisplay::pictureAsDrawn()
 {
-    const QString mismatch = diagramMismatch(*desktop, desktop->scale() == 2);
+    const QString mismatch = diagramMismatch(*desktop, scaleOf(100 * desktop->scale()));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
@@ -596,8 +612,39 @@ void TestRealDisplay::forgetDisplay() const
     }
 }
 
+void TestRealDisplay::denseScreen_data()
+{
+    QTest::addColumn<int>("percent");
+    // On Wayland the run at output scale 2 is the dense screen; there the window goes to a
+    // screen of the other whole scale.
+    // The session at scale 1 also turns its screen to fractional scales, first:
+    // a second screen would widen the layout the pointer's moves are given in.
+    if (compositor) {
+        for (const ExpectedScale &scale : facts.scales) {
+            if (desktop->scale() == 1 && !scale.odd && scale.percent > 100 && scale.percent < 200)
+                QTest::addRow("output at %d %%", scale.percent) << scale.percent;
+        }
+        QTest::newRow("other scale") << 0;
+        return;
+    }
+    // CHESS_TEST_PERCENTS, as "150,200", keeps only those rows: a run that repeats another's
+    // on an earlier Windows' lookup need not pay for every density again.
+    const QStringList only
+        = qEnvironmentVariable("CHESS_TEST_PERCENTS").split(u',', Qt::SkipEmptyParts);
+    for (const ExpectedScale &scale : facts.scales) {
+        if (!scale.odd && scale.percent != 100
+            && (only.isEmpty() || only.contains(QString::number(scale.percent))))
+            QTest::addRow("%d %%", scale.percent) << scale.percent;
+    }
+}
+
 void TestRealDisplay::denseScreen()
 {
+    QFETCH(int, percent);
+    if (compositor && percent != 0) {
+        fractionalOutput(percent);
+        return;
+    }
     if (compositor) {
         // On Wayland the run at output scale 2 is the dense screen, where pictureAsDrawn and
         // coloursOnScreen check what X11 checks here. What a Wayland desktop adds is a window
@@ -607,34 +654,133 @@ void TestRealDisplay::denseScreen()
         const auto scaleAgain
             = qScopeGuard([this, scale] { compositor->moveToScreenOfScale(window, scale); });
         QVERIFY(compositor->moveToScreenOfScale(window, scale == 1 ? 2 : 1));
-        const QString mismatch = diagramMismatch(*desktop, desktop->scale() == 2);
+        const QString mismatch = diagramMismatch(*desktop, scaleOf(100 * desktop->scale()));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         return;
     }
-    cleanup();
+    // One screen for every row, larger than the window at the densest scale; the program is
+    // told the density, as a person chooses it in the desktop's settings. Wine reads it when
+    // its desktop process starts, which each row starts anew.
     forgetDisplay();
     const auto managedAgain = qScopeGuard([this] { forgetDisplay(); });
-    X11Desktop dense(kDenseScreenSize);
-    const auto programGone = qScopeGuard([this] { program = nullptr; });
-    const QString error = dense.start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-
+    if (!dense) {
+        dense = std::make_unique<X11Desktop>(kDenseScreenSize);
+        const QString error = dense->start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    const ExpectedScale scale = scaleOf(percent);
     QStringList environment;
     if (underWine)
-        QVERIFY(setWineDpi(dense, 192));
+        QVERIFY(setWineDpi(*dense, scale.dpi()));
     else
-        environment << QStringLiteral("QT_SCALE_FACTOR=2");
-    const auto standardDpi = qScopeGuard([this, &dense] {
+        environment << QStringLiteral("QT_SCALE_FACTOR=%1").arg(scale.factor());
+    const auto standardDpi = qScopeGuard([this] {
         if (underWine)
-            setWineDpi(dense, 96);
+            setWineDpi(*dense, 96);
     });
-    const QString failed = startProgram(dense, environment);
+    const auto programGone = qScopeGuard([this] {
+        if (program)
+            Desktop::stop(program);
+        program = nullptr;
+    });
+    const QString failed = startProgram(*dense, environment);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
-    const QString mismatch = diagramMismatch(dense, true);
+    // The whole window at the density, the diagram filling its frame. Qt sizes the window from
+    // its logical size by a rounding of its own, a pixel or two off the design's at some scales
+    // (1401 pixels wide at 250 %, where 561 x 2.5 rounds to 1403).
+    const auto client = dense->clientRect(window);
+    QVERIFY(client);
+    const QSize designed = (QSizeF(facts.clientSize) * scale.factor()).toSize();
+    const int allowed = underWine ? 0 : 2;
+    QVERIFY2(qAbs(client->width() - designed.width()) <= allowed
+            && qAbs(client->height() - designed.height()) <= allowed,
+        qPrintable(describe(*client)
+            + QStringLiteral(" is not %1x%2").arg(designed.width()).arg(designed.height())));
+    const QString mismatch = diagramMismatch(*dense, scale);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-    Desktop::stop(program);
-    program = nullptr;
+
+    // A person's keys and clicks, at the places the controls have at this density: the count
+    // listed from a click, and from Tab and Space; the output copied.
+    std::swap(desktop, dense);
+    const auto swapBack = qScopeGuard([this] { std::swap(desktop, dense); });
+    const auto at = [&scale](QPoint point) { return (QPointF(point) * scale.factor()).toPoint(); };
+    if (underWine)
+        QVERIFY(desktop->run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+    else
+        QVERIFY(desktop->activate(window));
+    QVERIFY(clickAt(at(countBox)));
+    QVERIFY(type(QStringLiteral("5")));
+    QVERIFY(clickAt(at(button)));
+    // The clipboard gives the lines back with LF ends, the rules take the listing's CR LF.
+    const QString listed = copyAllFrom(at(outputBox)).replace(u'\n', QStringLiteral("\r\n"));
+    QString why;
+    QVERIFY2(listingrules::cellsShown(listed, &why) == 5, qPrintable(why + listed.left(200)));
+    QVERIFY(clickAt(at(countBox)));
+    QVERIFY(keys({QStringLiteral("End"), QStringLiteral("BackSpace")}));
+    QVERIFY(type(QStringLiteral("3")));
+    QVERIFY(keys({QStringLiteral("Tab"), QStringLiteral("space")}));
+    QCOMPARE(copyAllFrom(at(outputBox)), shownAfterTyping(QStringLiteral("3")));
+}
+
+// The session's screen turned to a fractional scale under the running window, as a person picks
+// one in the display settings. sway 1.7 tells a client only the next whole scale, and Qt 6.4 does
+// not follow a change of it on the screen it is on: the window keeps drawing at scale 1 and the
+// compositor stretches it to the fraction (a window started there or moved there draws at 2 and
+// is shrunk). What the screen shows is checked: the window's size there, the diagram filling
+// its whole frame, a listing from a click at logical coordinates. How crisp it is cannot be told
+// on this screen, stretched by the compositor and softened again by grim's copy, so the bound is
+// one that a frame drawn partly empty or misplaced fails.
+void TestRealDisplay::fractionalOutput(int percent)
+{
+    constexpr double kShrunkShare = 0.90; // of the frame's pixels within kNoiseTolerance
+    constexpr double kShrunkMeanLevels = 8.0;
+    const ExpectedScale scale = scaleOf(percent);
+    const int whole = desktop->scale();
+    const auto wholeAgain = qScopeGuard([this, whole] { compositor->setOutputScale(whole); });
+    QVERIFY(compositor->setOutputScale(scale.factor()));
+
+    const QImage diagram(diagramFile(scale.diagramRole), "JPG");
+    QVERIFY(!diagram.isNull());
+    const QRect inside = diagramInsideAt(facts, scale.factor());
+    // grim rounds the window's edges to the screen's pixels.
+    const QSize onScreen = (QSizeF(facts.clientSize) * scale.factor()).toSize();
+    const auto sizeFits = [&onScreen](QSize size) {
+        return qAbs(size.width() - onScreen.width()) <= 1
+            && qAbs(size.height() - onScreen.height()) <= 1;
+    };
+    const auto fills = [](const DiagramDifference &difference) {
+        return difference.shareWithinTolerance >= kShrunkShare
+            && difference.meanLevels <= kShrunkMeanLevels;
+    };
+    DiagramDifference shown;
+    std::optional<QImage> shot;
+    const QDeadlineTimer deadline(kWaitMs);
+    do {
+        shot = desktop->grab(window);
+        QVERIFY(shot);
+        if (sizeFits(shot->size()))
+            shown = diagramDifference(*shot, inside, diagram, kNoiseTolerance);
+    } while (!(sizeFits(shot->size()) && fills(shown)) && !deadline.hasExpired());
+    qInfo().noquote() << "output at" << scale.percent << "%:" << describe(shown);
+    QVERIFY2(sizeFits(shot->size()),
+        qPrintable(QStringLiteral("%1x%2 on the screen, not %3x%4")
+                       .arg(shot->width())
+                       .arg(shot->height())
+                       .arg(onScreen.width())
+                       .arg(onScreen.height())));
+    QVERIFY2(fills(shown), qPrintable(describe(shown)));
+
+    QVERIFY(desktop->activate(window));
+    QVERIFY(clickAt(countBox));
+    QVERIFY(
+        keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace")}));
+    QVERIFY(type(QStringLiteral("5")));
+    QVERIFY(clickAt(button));
+    const QString listed = copyAllFrom(outputBox).replace(u'\n', QStringLiteral("\r\n"));
+    QString why;
+    QVERIFY2(listingrules::cellsShown(listed, &why) == 5, qPrintable(why + listed.left(200)));
 }
 
 void TestRealDisplay::closeKeyEndsProgram()

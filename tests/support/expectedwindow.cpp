@@ -133,6 +133,12 @@ ExpectedWindow expectedWindow()
         = read.at(root, QStringLiteral("fontPointSize"), QJsonValue::Double).toInt();
     window.pictureFrameWidth
         = read.at(root, QStringLiteral("pictureFrameWidth"), QJsonValue::Double).toInt();
+    for (const auto &scale : read.at(root, QStringLiteral("scales"), QJsonValue::Array).toArray()) {
+        const QJsonObject row = scale.toObject();
+        window.scales << ExpectedScale {
+            read.at(row, QStringLiteral("percent"), QJsonValue::Double).toInt(),
+            read.text(row, QStringLiteral("diagram")), row.value(QStringLiteral("odd")).toBool()};
+    }
     for (const auto &control :
         read.at(root, QStringLiteral("controls"), QJsonValue::Array).toArray())
         window.controls << controlFrom(read, control.toObject());

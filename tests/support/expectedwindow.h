@@ -41,6 +41,18 @@ struct ColourProbe
 
 Q_DECLARE_METATYPE(ColourProbe)
 
+// A screen density the window is shown at, and the diagram's rendition, by its role in
+// resources/pictures.txt, that fills the frame there.
+struct ExpectedScale
+{
+    int percent;
+    QString diagramRole;
+    bool odd; // one no desktop offers: every face must still cope with it
+
+    qreal factor() const { return percent / 100.0; }
+    int dpi() const { return percent * 96 / 100; }
+};
+
 struct ExpectedWindow
 {
     QString caption;
@@ -49,6 +61,7 @@ struct ExpectedWindow
     QRect diagram; // inside Picture1's border
     int fontPointSize; // of every text
     int pictureFrameWidth; // Picture1's sunken border
+    QList<ExpectedScale> scales; // the usual ones first
     QList<ExpectedControl> controls; // in the order a screen reader's review walks them
     QString focusAtStart;
     QStringList tabOrder;

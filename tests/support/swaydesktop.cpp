@@ -329,6 +329,17 @@ bool SwayDesktop::moveToScreenOfScale(const QString &window, int scale)
     return true;
 }
 
+bool SwayDesktop::setOutputScale(double scale) const
+{
+    return swaymsg(
+        {QStringLiteral("output"), QStringLiteral("HEADLESS-1"), QStringLiteral("resolution"),
+            QStringLiteral("%1x%2")
+                .arg(qRound(kLogicalScreen.width() * scale))
+                .arg(qRound(kLogicalScreen.height() * scale)),
+            QStringLiteral("scale"), QString::number(scale)})
+        .has_value();
+}
+
 bool SwayDesktop::resize(const QString &window, QSize size) const
 {
     return swaymsg(

@@ -52,6 +52,10 @@ public:
     // monitor: the session's own, or a second screen of 1024 by 768 logical pixels right of it.
     // scale() is then the window's new screen's.
     bool moveToScreenOfScale(const QString &window, int scale);
+    // Gives the session's own screen another scale while it runs, a fraction too (1.5), as a
+    // person picks one in the display settings; 1024 by 768 logical pixels still. scale() stays
+    // the whole one the session started at.
+    bool setOutputScale(double scale) const;
 
 private:
     QProcessEnvironment environment() const;

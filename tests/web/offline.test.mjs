@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page kept by its service worker, in Debian's Chromium: opened once from a host, it opens and
-// answers with the host gone and the browser offline; a new release, built as the build makes one,
+// answers with the host gone and the browser offline, and a screen never downloads the diagram
+// drawn for another density; a new release, built as the build makes one,
 // replaces the old one and its cache; opened from disk, it registers no worker. The site comes
 // from SITE (build-web/site by default) and is copied, so that a release can be made beside it.
 //   node --test tests/web/offline.test.mjs
@@ -13,6 +14,7 @@ import { after, before, describe, it } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launch } from './browser.mjs';
+import { diagramRenditions, pictureFile } from './pictures.mjs';
 import { serve } from './server.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -22,6 +24,12 @@ const webSources = join(here, '../../src/window/web');
 const generatePage = resolve(process.env.GENERATE_PAGE ?? join(site, '../src/window/web/generate-page.js'));
 const typedCounts = JSON.parse(readFileSync(join(here, '../cases/typed-counts.json'), 'utf8'));
 const worker = 'serviceworker.js';
+// The page is opened at a density of 1: the diagram it shows, and those it must never fetch.
+const shownDiagram = pictureFile('diagram');
+const otherDensities = diagramRenditions().filter((name) => name !== shownDiagram);
+// Then once on a screen twice as dense, which fetches its own diagram through the worker.
+const denserDiagram = pictureFile('diagram2x');
+const neverShown = otherDensities.filter((name) => name !== denserDiagram);
 
 const controls = { countBox: '#Text2', button: '[id="Command1(0)"]', outputBox: '[id="Text1(0)"]' };
 
@@ -119,7 +127,8 @@ describe('the worker the build writes', () => {
 
         // A picture that a 1x screen never loads: the release and that file's line change, and
         // nothing else.
-        const picture = join(folder, 'chess-diagram@2x.jpg');
+        const denser = pictureFile('diagram2x');
+        const picture = join(folder, denser);
         const bytes = readFileSync(picture);
         bytes[bytes.length - 3] ^= 1;
         writeFileSync(picture, bytes);
@@ -129,7 +138,7 @@ describe('the worker the build writes', () => {
             .filter((line, i) => line !== before[i]);
         assert.equal(changed.length, 2, changed.join('\n'));
         assert.match(changed[0], /^const release = '[0-9a-f]{64}';$/);
-        assert.match(changed[1], /^ {4}\['chess-diagram@2x\.jpg', '[0-9a-f]{64}'\],$/);
+        assert.equal(changed[1].replace(/'[0-9a-f]{64}'/, 'SHA256'), `    ['${denser}', SHA256],`);
     });
 });
 
@@ -150,17 +159,24 @@ describe('served once, then offline', () => {
         rmSync(folder, { recursive: true, force: true });
     });
 
-    it('registers its worker after the load, and keeps every file of the site', async () => {
+    it('registers its worker after the load, and keeps every file but the diagrams of other densities', async () => {
         watched.messages = [];
         await loadAndWaitForCore(() => page.goto(url, { waitUntil: 'load' }));
         await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
         assert.deepEqual(await page.evaluate(() => window.workerRegistrations),
             [{ script: worker, readyState: 'complete' }]);
+        assert.equal(await page.$eval('#Picture1 img', (img) => img.currentSrc), new URL(shownDiagram, url).href);
+        assert.ok(otherDensities.length > 0, 'the diagram has renditions for denser screens');
 
         const kept = await cacheStorage();
-        const expected = filesOf(folder).filter((name) => name !== worker).map((name) => new URL(name, url).href);
+        const expected = filesOf(folder).filter((name) => name !== worker && !otherDensities.includes(name))
+            .map((name) => new URL(name, url).href);
         assert.equal(kept.length, 1, 'one cache');
         assert.deepEqual(kept[0].urls, expected);
+        // Neither the page nor its worker asked the host for a diagram this screen does not show.
+        const served = server.served.map((path) => path.slice(1));
+        assert.deepEqual(served.filter((name) => otherDensities.includes(name)), []);
+        assert.ok(served.includes(shownDiagram), served.join(' '));
 
         // What Chromium asks of an app before it offers to install it: a manifest with a name,
         // icons, a start page and a display, and a worker that handles fetches.
@@ -171,6 +187,24 @@ describe('served once, then offline', () => {
         } finally {
             await session.detach();
         }
+        assert.deepEqual(watched.messages, []);
+    });
+
+    it('keeps the diagram a denser screen fetches, and no other', async () => {
+        watched.messages = [];
+        server.served.length = 0;
+        await page.setViewport({ width: 561, height: 336, deviceScaleFactor: 2 });
+        try {
+            await loadAndWaitForCore(() => page.reload({ waitUntil: 'load' }));
+            assert.equal(await page.$eval('#Picture1 img', (img) => img.currentSrc), new URL(denserDiagram, url).href);
+            await page.waitForFunction(async (href) => (await caches.match(href)) !== undefined, {},
+                new URL(denserDiagram, url).href);
+        } finally {
+            await page.setViewport({ width: 561, height: 336 });
+        }
+        const [kept] = await cacheStorage();
+        assert.deepEqual(kept.urls.filter((href) => neverShown.some((name) => href === new URL(name, url).href)), []);
+        assert.deepEqual(server.served.filter((path) => neverShown.includes(path.slice(1))), []);
         assert.deepEqual(watched.messages, []);
     });
 
@@ -187,13 +221,14 @@ describe('served once, then offline', () => {
         assert.deepEqual(watched.messages, []);
 
         // Every file the page may still ask for, the manifest and icons among them, and nothing
-        // else: the network really is gone.
+        // else: the network really is gone, and a diagram for a density never shown was never kept.
         const statuses = await page.evaluate(async (names) => {
             const status = (name) => fetch(name).then((response) => response.status, () => 'no network');
             return Object.fromEntries(await Promise.all(names.map(async (name) => [name, await status(name)])));
         }, [...filesOf(folder).filter((name) => name !== worker), 'not-in-the-site.txt']);
         assert.deepEqual(statuses, {
-            ...Object.fromEntries(filesOf(folder).filter((name) => name !== worker).map((name) => [name, 200])),
+            ...Object.fromEntries(filesOf(folder).filter((name) => name !== worker)
+                .map((name) => [name, neverShown.includes(name) ? 'no network' : 200])),
             'not-in-the-site.txt': 'no network',
         });
     });

@@ -11,6 +11,7 @@ import { after, before, describe, it } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { capabilitiesOf, engineNames, openEngine, waysOf } from './browser.mjs';
+import { pictureFile } from './pictures.mjs';
 import { serve } from './server.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -98,6 +99,66 @@ function suite(engine) {
     const requestsOf = (page) => (can.watch
         ? watched.requests
         : page.evaluate(() => [location.href, ...performance.getEntriesByType('resource').map((entry) => entry.name)]));
+
+    // How the diagram's device pixels in a screenshot differ from the file the page chose scaled
+    // by the canvas's smoothest filter to the frame: the share within 24 levels in every channel
+    // and the mean difference in levels. An engine may snap the picture's edges to device pixels
+    // either way, so the best of a pixel's shift and a pixel more or less each way is taken.
+    async function diagramDifference(page, scale) {
+        const shot = (await page.screenshot({ type: 'png', encoding: 'base64' }));
+        return page.evaluate(async (png, scale) => {
+            const img = document.querySelector('#Picture1 img');
+            const box = img.getBoundingClientRect();
+            const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+            const screen = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+            const left = Math.round(box.left * scale) - 1;
+            const top = Math.round(box.top * scale) - 1;
+            const width = Math.round(box.width * scale);
+            const height = Math.round(box.height * scale);
+            const around = new OffscreenCanvas(width + 3, height + 3).getContext('2d');
+            around.drawImage(screen, -left, -top);
+            const shown = around.getImageData(0, 0, width + 3, height + 3).data;
+            // Each placement is tried on every third row and column; the best is measured whole.
+            const measure = (drawn, w, h, dx, dy, step) => {
+                let within = 0;
+                let levels = 0;
+                let count = 0;
+                for (let y = 0; y < h; y += step) {
+                    for (let x = 0; x < w; x += step) {
+                        const i = 4 * (y * w + x);
+                        const j = 4 * ((y + dy) * (width + 3) + x + dx);
+                        const r = Math.abs(drawn[i] - shown[j]);
+                        const g = Math.abs(drawn[i + 1] - shown[j + 1]);
+                        const b = Math.abs(drawn[i + 2] - shown[j + 2]);
+                        levels += r + g + b;
+                        within += r <= 24 && g <= 24 && b <= 24 ? 1 : 0;
+                        ++count;
+                    }
+                }
+                return { share: within / count, meanLevels: levels / (3 * count), width: w, height: h, dx: dx - 1, dy: dy - 1 };
+            };
+            let best = null;
+            let bestDrawn = null;
+            for (let w = width - 1; w <= width + 1; ++w) {
+                for (let h = height - 1; h <= height + 1; ++h) {
+                    const reference = new OffscreenCanvas(w, h).getContext('2d');
+                    reference.imageSmoothingQuality = 'high';
+                    reference.drawImage(img, 0, 0, w, h);
+                    const drawn = reference.getImageData(0, 0, w, h).data;
+                    for (let dy = 0; dy <= 2; ++dy) {
+                        for (let dx = 0; dx <= 2; ++dx) {
+                            const here = measure(drawn, w, h, dx, dy, 3);
+                            if (!best || here.meanLevels < best.meanLevels) {
+                                best = here;
+                                bestDrawn = drawn;
+                            }
+                        }
+                    }
+                }
+            }
+            return measure(bestDrawn, best.width, best.height, best.dx + 1, best.dy + 1, 1);
+        }, shot, scale);
+    }
 
     const valueOf = (page, selector) => page.$eval(selector, (box) => box.value);
     const focusedId = (page) => page.evaluate(() => document.activeElement?.id ?? null);
@@ -571,25 +632,35 @@ function suite(engine) {
                 });
             }));
 
-        describe('shows the diagram at its natural size', () => {
-            for (const [deviceScaleFactor, file] of [[1, 'chess-diagram.jpg'], [2, 'chess-diagram@2x.jpg']]) {
+        describe('fills the frame with the diagram drawn for the density', () => {
+            for (const { percent, diagram: role, odd } of expected.scales) {
+                const deviceScaleFactor = percent / 100;
+                const file = pictureFile(role);
                 const density = deviceScaleFactor === 1 ? {} : needs('density', 'show a denser screen');
-                it(`on a ${deviceScaleFactor}x screen from ${file}`, density, () =>
+                it(`on a ${percent} % screen${odd ? ', which no desktop offers,' : ''} from ${file}`, density, () =>
                     withPage(
                         async (page) => {
                             const picture = await page.$eval(`${controls.picture} img`, (img) => {
                                 const r = img.getBoundingClientRect();
                                 return { file: img.currentSrc.split('/').pop(), width: r.width, height: r.height,
-                                    natural: [img.naturalWidth * devicePixelRatio, img.naturalHeight * devicePixelRatio],
                                     alt: img.alt };
                             });
                             assert.deepEqual(picture, {
                                 file,
                                 width: diagramWidth,
                                 height: diagramHeight,
-                                natural: [diagramWidth * deviceScaleFactor, diagramHeight * deviceScaleFactor],
                                 alt: control('Picture1').description,
                             });
+                            // What the screen shows against the rendition scaled smoothly to the frame's
+                            // device pixels, sampled across the whole picture.
+                            const difference = await diagramDifference(page, deviceScaleFactor);
+                            console.log(`${engine} ${percent} %: ${JSON.stringify(difference)}`);
+                            // Rendering noise; more where the engine draws the picture from a fraction of
+                            // a device pixel (at 125 % the frame's left edge, 306 pixels in, falls at
+                            // 382.5), which resamples every pixel once more.
+                            const whole = expected.diagram.slice(0, 2).every((at) => Number.isInteger(at * deviceScaleFactor));
+                            assert.ok(difference.share >= (whole ? 0.95 : 0.9)
+                                && difference.meanLevels <= (whole ? 3 : 7), JSON.stringify(difference));
                         },
                         { deviceScaleFactor },
                     ));

@@ -16,13 +16,16 @@ const types = {
 // isolated: send the headers that make the page cross-origin isolated, which lets
 // performance.now() resolve microseconds instead of a tenth of a millisecond.
 // port: the port of a server stopped before, so that the browser sees the same host come back.
+// served lists the path of every request, whoever made it: the page or its service worker.
 // hold(matches) keeps back the answer to every request whose path matches, and returns
 // { reached, release() }: reached resolves once such a request has come in.
 export async function serve(folder, { isolated = false, port = 0 } = {}) {
     const root = normalize(folder) + sep;
     let holding = null;
+    const served = [];
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+        served.push(path);
         const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
         if (holding?.matches(path)) {
             holding.arrived();
@@ -47,6 +50,7 @@ export async function serve(folder, { isolated = false, port = 0 } = {}) {
     await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
     return {
         url: `http://127.0.0.1:${server.address().port}/`,
+        served,
         close: () => new Promise((resolve) => server.close(resolve)),
         hold(matches) {
             const hold = { matches };

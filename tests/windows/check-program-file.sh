@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Reads a Windows program file back as Windows would load it: its machine type, the DLLs it
 # imports, its version record, icon and manifest, and the pictures it carries.
-#   check-program-file.sh EXE MACHINE OBJDUMP VERSION VERSION_STRING
-#   (MACHINE: x86-64 or i386; VERSION as 1.0.0.0, VERSION_STRING as the record's texts show it)
+#   check-program-file.sh EXE MACHINE OBJDUMP VERSION VERSION_STRING RESOURCES PICTURE...
+#   (MACHINE: x86-64 or i386; VERSION as 1.0.0.0, VERSION_STRING as the record's texts show it;
+#   each PICTURE a file under the RESOURCES folder that the program carries under its name)
 set -euo pipefail
-exe=$1 machine=$2 objdump=$3 version=$4 version_string=$5
+exe=$1 machine=$2 objdump=$3 version=$4 version_string=$5 resources=$6
+shift 6
+[ $# -gt 0 ] || { echo "no pictures named" >&2; exit 2; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -61,9 +64,9 @@ done
 grep -q 'Microsoft.Windows.Common-Controls' "$work/manifest" \
     || fail "the manifest asks for no common controls version 6"
 
-for picture in chess-diagram.jpg chess-diagram@2x.jpg; do
+for picture in "$@"; do
     wrestool -x --raw --type=10 --name="${picture^^}" "$exe" > "$work/picture"
-    cmp -s "$work/picture" "$(dirname "$0")/../../resources/$picture" \
+    cmp -s "$work/picture" "$resources/$picture" \
         || fail "$picture is not carried as it is"
 done
 echo "$exe: $machine, imports ${imports[*]}; version, icon, manifest and pictures present"

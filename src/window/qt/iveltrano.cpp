@@ -3,6 +3,7 @@
 
 #include "announcer.h"
 #include "binarysumlisting.h"
+#include "diagramdensity.h"
 #include "pictures.h"
 #include "qtdesign.h"
 #include "u16view.h"
@@ -86,12 +87,15 @@ QWidget *createOutputBox(QWidget *window, const design::ControlRow &row)
 }
 
 // The diagram is set once the picture has its place: the rendition depends on the density.
+// The label scales it smoothly to its inside at the screen's density, and keeps that copy
+// until the density changes: a rendition already of that size is shown as it is.
 QWidget *createPicture(QWidget *window, const design::ControlRow &row)
 {
     auto *picture = new QLabel(window);
     picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picture->setLineWidth(twips::toPixels(row.edgeTwips));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setScaledContents(true);
     picture->setFocusPolicy(Qt::StrongFocus);
     return picture;
 }
@@ -230,13 +234,14 @@ void IVeltrano::centreOnScreen()
 bool IVeltrano::eventFilter(QObject *watched, QEvent *event)
 {
     // A window moved to a screen of another density is painted anew: the diagram drawn for
-    // that density takes the place of the other before it would be stretched.
+    // that density takes the place of the other before it would be scaled.
     if (event->type() == QEvent::Paint
         && watched == controls[design::indexOf(design::Control::Picture1)]) {
         auto *picture1 = control<QLabel>(design::Control::Picture1);
-        const qreal wanted = diagramPixelRatio(picture1->devicePixelRatio());
+        const qreal density = picture1->devicePixelRatio();
+        const int wanted = diagram_density::renditionFor(diagram_density::dpiOf(density)).scale;
         if (picture1->pixmap().devicePixelRatio() != wanted)
-            picture1->setPixmap(chessDiagram(wanted));
+            picture1->setPixmap(chessDiagram(density));
     }
     return QWidget::eventFilter(watched, event);
 }

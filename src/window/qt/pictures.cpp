@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pictures.h"
 
+#include "diagramdensity.h"
 #include "qtdesign.h"
 
 #include <QImageReader>
@@ -23,16 +24,11 @@ QIcon hamburgerIcon()
     return QIcon(QPixmap::fromImage(readImage(picture_files::kIcon, "png")));
 }
 
-qreal diagramPixelRatio(qreal devicePixelRatio)
-{
-    return devicePixelRatio < 1.5 ? 1.0 : 2.0;
-}
-
 QPixmap chessDiagram(qreal devicePixelRatio)
 {
-    if (diagramPixelRatio(devicePixelRatio) == 1.0)
-        return QPixmap::fromImage(readImage(picture_files::kDiagram, "jpeg"));
-    QPixmap fine = QPixmap::fromImage(readImage(picture_files::kDiagram2x, "jpeg"));
-    fine.setDevicePixelRatio(2.0);
-    return fine;
+    const picture_files::DiagramRendition &rendition
+        = diagram_density::renditionFor(diagram_density::dpiOf(devicePixelRatio));
+    QPixmap diagram = QPixmap::fromImage(readImage(rendition.file, "jpeg"));
+    diagram.setDevicePixelRatio(rendition.scale);
+    return diagram;
 }

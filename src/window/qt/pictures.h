@@ -6,8 +6,6 @@
 
 // The pictures compiled into the program.
 QIcon hamburgerIcon();
-// The diagram for a screen of the given density: the twice-as-large rendition where it has
-// the pixels to show it, so that it is drawn sharp rather than scaled up.
+// The diagram's rendition for a screen of the given density (diagramdensity.h), carrying the
+// pixel ratio it was drawn for; the frame that shows it scales it smoothly to fill itself.
 QPixmap chessDiagram(qreal devicePixelRatio);
-// The pixel ratio of the rendition that chessDiagram() gives for a screen of that density.
-qreal diagramPixelRatio(qreal devicePixelRatio);

@@ -177,6 +177,19 @@ void addControlValues(const design::ControlRow &row, Values &values)
         add("description", toUtf8(row.accessibleDescription));
 }
 
+// The diagram's renditions for the browser to choose from, as the design's rule chooses: the
+// first at least as dense as the screen, which the browser scales to the picture's box.
+std::string diagramSrcset()
+{
+    std::string candidates;
+    for (const picture_files::DiagramRendition &rendition : picture_files::kDiagramRenditions) {
+        if (!candidates.empty())
+            candidates += ", ";
+        candidates += toUtf8(rendition.file) + ' ' + std::to_string(rendition.scale) + 'x';
+    }
+    return candidates;
+}
+
 Values designValues()
 {
     Values values {
@@ -196,6 +209,7 @@ Values designValues()
         {"countTextMaxLength", std::to_string(listing::kCountTextMaxLength)},
         {"diagramWidth", std::to_string(twips::toPixels(design::kDiagramSize.width))},
         {"diagramHeight", std::to_string(twips::toPixels(design::kDiagramSize.height))},
+        {"diagramSrcset", diagramSrcset()},
     };
     for (const design::ControlRow &row : design::kControls)
         addControlValues(row, values);

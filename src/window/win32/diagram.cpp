@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "diagram.h"
 
-#include "picturefiles.h"
-#include "twips.h"
+#include "diagramdensity.h"
 #include "wide.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr unsigned kDoubleDensityDpi = 2 * twips::kStandardDpi;
 
 // A stream over a copy of the resource: the decoder may keep reading it after we return.
 handles::ComPtr<IStream> streamOver(std::u16string_view resourceName)
@@ -43,7 +40,7 @@ handles::ComPtr<IStream> streamOver(std::u16string_view resourceName)
 
 Diagram Diagram::forDpi(unsigned dpi)
 {
-    return Diagram(dpi >= kDoubleDensityDpi ? picture_files::kDiagram2x : picture_files::kDiagram);
+    return Diagram(diagram_density::renditionFor(static_cast<int>(dpi)).file);
 }
 
 Diagram::Diagram(std::u16string_view resourceName)

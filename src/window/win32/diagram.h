@@ -7,11 +7,11 @@
 #include <string_view>
 
 // The chess diagram, a JPEG built into the program file, decoded by Windows' own OLE picture
-// decoder. The picture owns its bitmap; the window draws it at its natural size.
+// decoder. The picture owns its bitmap; the window scales it to fill the frame.
 class Diagram
 {
 public:
-    // The rendition drawn for this many dots per inch: the double-size one from 192 up.
+    // The rendition that the design's rule gives a screen of this many dots per inch.
     static Diagram forDpi(unsigned dpi);
 
     HBITMAP bitmap() const;

@@ -399,9 +399,19 @@ void IVeltrano::drawPicture(const DRAWITEMSTRUCT &item)
     const SIZE size = diagram->size();
     const handles::MemoryDc source(CreateCompatibleDC(dc));
     const handles::Selection withBitmap(source.get(), bitmap);
-    // At its natural size, clipped to the frame: never stretched.
-    BitBlt(dc, inside.left, inside.top, std::min<LONG>(size.cx, inside.right - inside.left),
-        std::min<LONG>(size.cy, inside.bottom - inside.top), source.get(), 0, 0, SRCCOPY);
+    const int width = inside.right - inside.left;
+    const int height = inside.bottom - inside.top;
+    if (size.cx == width && size.cy == height) {
+        BitBlt(dc, inside.left, inside.top, width, height, source.get(), 0, 0, SRCCOPY);
+        return;
+    }
+    // Scaled to fill the frame, every pixel of the rendition weighed in: COLORONCOLOR, the
+    // default, would drop or repeat whole rows and columns. HALFTONE asks for the brush
+    // origin to be set again after it is chosen.
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchBlt(
+        dc, inside.left, inside.top, width, height, source.get(), 0, 0, size.cx, size.cy, SRCCOPY);
 }
 
 HBRUSH IVeltrano::colourOfStatic(HWND control, HDC dc) const
