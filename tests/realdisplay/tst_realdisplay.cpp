@@ -252,10 +252,20 @@ QString TestRealDisplay::copyAllFrom(QPoint point)
     const QStringList selectAll = underWine
         ? QStringList {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+End")}
         : QStringList {QStringLiteral("ctrl+a")};
-    if (!clickAt(point) || !keys(selectAll + QStringList {QStringLiteral("ctrl+c")})
-        || !clipboardOwner->waitForFinished(kCopyWaitMs))
+    if (!clickAt(point))
         return notCopied;
-    return desktop->clipboard().value_or(notCopied);
+    // Wine reads the keyboard's state afresh when a window takes the focus; where it runs slowly
+    // (32-bit Wine under emulation on a busy machine) a chord that comes meanwhile can lose its
+    // Ctrl. Then the copy is pressed once more, as a person would, and the test says so.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        if (!keys(selectAll + QStringList {QStringLiteral("ctrl+c")}))
+            return notCopied;
+        if (clipboardOwner->waitForFinished(kCopyWaitMs))
+            return desktop->clipboard().value_or(notCopied);
+        if (attempt == 1)
+            qWarning("The copy did not arrive within %d ms: pressed again", kCopyWaitMs);
+    }
+    return notCopied;
 }
 
 void TestRealDisplay::statementAtStart()
