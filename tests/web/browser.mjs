@@ -178,7 +178,7 @@ const engines = {
         },
         // Classic WebDriver has no events: the page is driven and read, not watched. A script
         // it runs is no user's gesture, which WebKit's clipboard API asks for.
-        // Nor has it a command for the browser's zoom, and keys reach the page, not the browser.
+        // Nor has it a command for the browser's zoom.
         can: { watch: false, preload: false, density: false, phone: false, zoom: false,
             clipboardApi: false, clipboardGrant: false, accessibilityTree: false },
         ways: { scrollBarWidth: 21, readOnlyCaret: false },
