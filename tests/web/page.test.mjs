@@ -656,7 +656,8 @@ function suite(engine) {
                                 const picture = await page.$eval(`${controls.picture} img`, (img, width, height) => {
                                     const r = img.getBoundingClientRect();
                                     return { file: img.currentSrc.split('/').pop(), width: r.width, height: r.height,
-                                        alt: img.alt, percent: Math.round(devicePixelRatio * 100), fits: innerWidth >= width && innerHeight >= height };
+                                        alt: img.alt, percent: Math.round(devicePixelRatio * 100),
+                                        fits: innerWidth >= width && innerHeight >= height };
                                 }, clientWidth, clientHeight);
                                 assert.deepEqual(picture, {
                                     file,
