@@ -48,6 +48,9 @@ function launchFirefox() {
         browser: 'firefox',
         executablePath: firefoxPath(),
         headless: true,
+        // The browser's own settings are set from its chrome window, which WebDriver BiDi
+        // reaches only when this lets it.
+        args: ['--remote-allow-system-access'],
         extraPrefsFirefox: {
             // Nothing of its own on the network: no updates, reports, studies or suggestions.
             'app.update.enabled': false,
@@ -98,16 +101,32 @@ function withBidiKeys(page) {
 //   scrollBarWidth  the output box's scroll bar takes this many pixels beside the text
 //   readOnlyCaret   keys move a caret through the read-only output box; WebKit has none to move
 //                   there, and scrolls the box by Page Down instead
+//   zoomedShotInCssPixels  a screenshot of a zoomed page has one pixel for each CSS pixel, not
+//                   for each device pixel the screen shows (Firefox over WebDriver BiDi)
+//   zoomAfterFirstLayout  the browser's zoom reaches a page after it has begun loading at 100 %:
+//                   Firefox asks for the 1x picture first and drops it when the zoom arrives
 // WebKit also draws ButtonText, the labels' and the button's text, black at 80% opacity, and
 // Firefox without a display paints no thumb in the scroll bar; no test depends on either.
+//   zoom       the browser's own zoom, as a person sets it, through zoom(factor): the default zoom
+//              of the browser's settings, which every page loaded after it takes
 const engines = {
     chromium: {
         async open() {
             const browser = await launch();
             const page = await browser.newPage();
-            return { browser, page, close: () => browser.close() };
+            // Settings' page zoom, set where the settings page sets it.
+            const zoom = async (factor) => {
+                const settings = await browser.newPage();
+                try {
+                    await settings.goto('chrome://settings/appearance');
+                    await settings.evaluate((f) => new Promise((done) => chrome.settingsPrivate.setDefaultZoom(f, done)), factor);
+                } finally {
+                    await settings.close();
+                }
+            };
+            return { browser, page, zoom, close: () => browser.close() };
         },
-        can: { watch: true, preload: true, density: true, phone: true,
+        can: { watch: true, preload: true, density: true, phone: true, zoom: true,
             clipboardApi: true, clipboardGrant: true, accessibilityTree: true },
         ways: { scrollBarWidth: 15, readOnlyCaret: true },
     },
@@ -115,13 +134,29 @@ const engines = {
         async open() {
             const browser = await launchFirefox();
             const page = withBidiKeys(await browser.newPage());
-            return { browser, page, close: () => browser.close() };
+            // The default zoom of Firefox's settings, kept where its settings page keeps it.
+            const zoom = async (factor) => {
+                const { result: tree } = await browser.connection.send('browsingContext.getTree',
+                    { 'moz:scope': 'chrome', maxDepth: 0 });
+                const { result } = await browser.connection.send('script.evaluate', {
+                    expression: `new Promise((resolve, reject) => Cc['@mozilla.org/content-pref/service;1']
+                        .getService(Ci.nsIContentPrefService2)
+                        .setGlobal('browser.content.full-zoom', ${Number(factor)}, null,
+                            { handleCompletion: () => resolve('set'), handleError: reject }))`,
+                    target: { context: tree.contexts[0].context },
+                    awaitPromise: true,
+                });
+                if (result.type !== 'success')
+                    throw new Error(`Firefox kept its zoom: ${JSON.stringify(result)}`);
+            };
+            return { browser, page, zoom, close: () => browser.close() };
         },
         // Phone emulation is Chromium's own, not WebDriver BiDi's. Firefox refuses to be asked
         // for the clipboard, and lets the page use it without.
-        can: { watch: true, preload: true, density: true, phone: false,
+        can: { watch: true, preload: true, density: true, phone: false, zoom: true,
             clipboardApi: true, clipboardGrant: false, accessibilityTree: false },
-        ways: { scrollBarWidth: 12, readOnlyCaret: true },
+        ways: { scrollBarWidth: 12, readOnlyCaret: true, zoomedShotInCssPixels: true,
+            zoomAfterFirstLayout: true },
     },
     webkit: {
         async open() {
@@ -143,7 +178,8 @@ const engines = {
         },
         // Classic WebDriver has no events: the page is driven and read, not watched. A script
         // it runs is no user's gesture, which WebKit's clipboard API asks for.
-        can: { watch: false, preload: false, density: false, phone: false,
+        // Nor has it a command for the browser's zoom.
+        can: { watch: false, preload: false, density: false, phone: false, zoom: false,
             clipboardApi: false, clipboardGrant: false, accessibilityTree: false },
         ways: { scrollBarWidth: 21, readOnlyCaret: false },
     },

@@ -632,38 +632,67 @@ function suite(engine) {
                 });
             }));
 
+        // The screen's density, and the browser's own zoom at the steps people take on a laptop
+        // or a projector: zoomed, the page's pixels are as dense as on a screen of that scale,
+        // so srcset picks what it picks there.
+        const zoomed = [125, 150, 200].map((percent) => ({ ...expected.scales.find((s) => s.percent === percent), zoom: true }));
         describe('fills the frame with the diagram drawn for the density', () => {
-            for (const { percent, diagram: role, odd } of expected.scales) {
-                const deviceScaleFactor = percent / 100;
+            for (const { percent, diagram: role, odd, zoom } of [...expected.scales, ...zoomed]) {
+                const factor = percent / 100;
                 const file = pictureFile(role);
-                const density = deviceScaleFactor === 1 ? {} : needs('density', 'show a denser screen');
-                it(`on a ${percent} % screen${odd ? ', which no desktop offers,' : ''} from ${file}`, density, () =>
-                    withPage(
-                        async (page) => {
-                            const picture = await page.$eval(`${controls.picture} img`, (img) => {
-                                const r = img.getBoundingClientRect();
-                                return { file: img.currentSrc.split('/').pop(), width: r.width, height: r.height,
-                                    alt: img.alt };
-                            });
-                            assert.deepEqual(picture, {
-                                file,
-                                width: diagramWidth,
-                                height: diagramHeight,
-                                alt: control('Picture1').description,
-                            });
-                            // What the screen shows against the rendition scaled smoothly to the frame's
-                            // device pixels, sampled across the whole picture.
-                            const difference = await diagramDifference(page, deviceScaleFactor);
-                            console.log(`${engine} ${percent} %: ${JSON.stringify(difference)}`);
-                            // Rendering noise; more where the engine draws the picture from a fraction of
-                            // a device pixel (at 125 % the frame's left edge, 306 pixels in, falls at
-                            // 382.5), which resamples every pixel once more.
-                            const whole = expected.diagram.slice(0, 2).every((at) => Number.isInteger(at * deviceScaleFactor));
-                            assert.ok(difference.share >= (whole ? 0.95 : 0.9)
-                                && difference.meanLevels <= (whole ? 3 : 7), JSON.stringify(difference));
-                        },
-                        { deviceScaleFactor },
-                    ));
+                const density = zoom ? needs('zoom', 'zoom as a person does')
+                    : factor === 1 ? {} : needs('density', 'show a denser screen');
+                const at = zoom ? `zoomed to ${percent} %` : `on a ${percent} % screen${odd ? ', which no desktop offers,' : ''}`;
+                // Zoomed, the window's device pixels are the same, and the page sees fewer of them.
+                const view = zoom
+                    ? { deviceScaleFactor: 0, width: Math.ceil(clientWidth * factor), height: Math.ceil(clientHeight * factor) }
+                    : { deviceScaleFactor: factor };
+                it(`${at} from ${file}`, density, async () => {
+                    if (zoom)
+                        await session.zoom(factor);
+                    try {
+                        await withPage(
+                            async (page, seen) => {
+                                const picture = await page.$eval(`${controls.picture} img`, (img, width, height) => {
+                                    const r = img.getBoundingClientRect();
+                                    return { file: img.currentSrc.split('/').pop(), width: r.width, height: r.height,
+                                        alt: img.alt, percent: Math.round(devicePixelRatio * 100),
+                                        fits: innerWidth >= width && innerHeight >= height };
+                                }, clientWidth, clientHeight);
+                                assert.deepEqual(picture, {
+                                    file,
+                                    width: diagramWidth,
+                                    height: diagramHeight,
+                                    alt: control('Picture1').description,
+                                    percent,
+                                    fits: true,
+                                });
+                                // What the screen shows against the rendition scaled smoothly to the frame's
+                                // device pixels, sampled across the whole picture; or to its CSS pixels
+                                // where the engine's screenshot of a zoomed page has no more.
+                                const shotScale = zoom && way.zoomedShotInCssPixels ? 1 : factor;
+                                const difference = await diagramDifference(page, shotScale);
+                                console.log(`${engine} ${at}: ${JSON.stringify(difference)}`);
+                                // Rendering noise; more where the engine draws the picture from a fraction of
+                                // a device pixel (at 125 % the frame's left edge, 306 pixels in, falls at
+                                // 382.5), which resamples every pixel once more.
+                                const whole = expected.diagram.slice(0, 2).every((at) => Number.isInteger(at * shotScale));
+                                assert.ok(difference.share >= (whole ? 0.95 : 0.9)
+                                    && difference.meanLevels <= (whole ? 3 : 7), JSON.stringify(difference));
+                                // The 1x picture asked for before the engine's zoom reached the page, and
+                                // dropped when it did, is the engine's way; nothing else may fail.
+                                if (zoom && way.zoomAfterFirstLayout) {
+                                    const early = `failed: ${server.url}${pictureFile('diagram')}`;
+                                    seen.errors = seen.errors.filter((error) => error !== early);
+                                }
+                            },
+                            view,
+                        );
+                    } finally {
+                        if (zoom)
+                            await session.zoom(1);
+                    }
+                });
             }
 
             it('with its own pixels, unscaled', () =>
