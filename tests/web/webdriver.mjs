@@ -176,9 +176,11 @@ class Page {
 
     // The viewport only, as a PNG, once what the page last changed has been drawn: WebKit's
     // snapshot takes what is on screen, black before the first frame.
-    async screenshot() {
+    // As puppeteer's: a PNG's bytes, or its base64 text when asked for that encoding.
+    async screenshot({ encoding = 'binary' } = {}) {
         await this.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-        return Buffer.from(await this.session.command('GET', '/screenshot'), 'base64');
+        const png = await this.session.command('GET', '/screenshot');
+        return encoding === 'base64' ? png : Buffer.from(png, 'base64');
     }
 
     // The window is sized so that its viewport is as asked: the browser's frame around it is
