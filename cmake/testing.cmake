@@ -23,7 +23,8 @@ function(chess_add_test name)
     set(environment ${arg_ENVIRONMENT})
     if(CHESS_SANITIZE)
         set(unwind "")
-        if("wayland" IN_LIST arg_LABELS)
+        # The labels come as one argument ("realdisplay;wayland"), which PARSE_ARGV keeps whole.
+        if(arg_LABELS MATCHES "(^|;)wayland(;|$)")
             set(unwind ":fast_unwind_on_malloc=0")
         endif()
         list(APPEND environment
