@@ -5,17 +5,17 @@
 
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
 // The pictures as the program carries them, by their names in resources/pictures.txt.
 QImage diagramAtScale(int scale)
 {
-    for (const picture_files::DiagramRendition &rendition : picture_files::kDiagramRenditions) {
-        if (rendition.scale == scale)
-            return QImage(qtdesign::resourcePath(rendition.file));
-    }
-    return {};
+    const auto &renditions = picture_files::kDiagramRenditions;
+    const auto *found = std::find_if(renditions.begin(), renditions.end(),
+        [scale](const auto &rendition) { return rendition.scale == scale; });
+    return found == renditions.end() ? QImage() : QImage(qtdesign::resourcePath(found->file));
 }
 
 // The diagram's board: 27-pixel squares, 14 pixels in from the sides and 17 from the top.

@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -544,10 +545,10 @@ std::optional<QImage> TestRealDisplay::screenshot(const Desktop &session, QSize 
 
 ExpectedScale TestRealDisplay::scaleOf(int percent) const
 {
-    for (const ExpectedScale &scale : facts.scales) {
-        if (scale.percent == percent)
-            return scale;
-    }
+    const auto found = std::find_if(facts.scales.begin(), facts.scales.end(),
+        [percent](const ExpectedScale &scale) { return scale.percent == percent; });
+    if (found != facts.scales.end())
+        return *found;
     qFatal("tests/cases/window.json has no scale of %d %%", percent);
 }
 

@@ -4,6 +4,7 @@
 #include "picturefiles.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,11 +40,13 @@ DiagramDifference compareAt(const QImage &shot, QPoint at, const QImage &referen
 
 QString diagramFile(const QString &role)
 {
-    for (const picture_files::Picture &picture : picture_files::kAll) {
-        if (QLatin1StringView(picture.role.data(), qsizetype(picture.role.size())) == role)
-            return QStringLiteral(CHESS_RESOURCES_DIR "/") + QStringView(picture.file).toString();
-    }
-    return {};
+    const auto *found = std::find_if(
+        picture_files::kAll.begin(), picture_files::kAll.end(), [&role](const auto &picture) {
+            return QLatin1StringView(picture.role.data(), qsizetype(picture.role.size())) == role;
+        });
+    if (found == picture_files::kAll.end())
+        return {};
+    return QStringLiteral(CHESS_RESOURCES_DIR "/") + QStringView(found->file).toString();
 }
 
 QRect diagramInsideAt(const ExpectedWindow &facts, qreal scale)

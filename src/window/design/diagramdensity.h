@@ -4,6 +4,7 @@
 #include "picturefiles.h"
 #include "twips.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Which drawing of the diagram a screen shows, and how, for every face: the smallest rendition
@@ -37,11 +38,11 @@ static_assert(sparsestFirst(), "the diagram's renditions start at scale 1, spars
 // below the standard) is served like the standard.
 constexpr const DiagramRendition &renditionFor(int dpi)
 {
-    for (const DiagramRendition &rendition : kDiagramRenditions) {
-        if (rendition.scale * twips::kStandardDpi >= dpi)
-            return rendition;
-    }
-    return kDiagramRenditions.back();
+    const auto *found = std::find_if(kDiagramRenditions.begin(), kDiagramRenditions.end(),
+        [dpi](const DiagramRendition &rendition) {
+            return rendition.scale * twips::kStandardDpi >= dpi;
+        });
+    return found == kDiagramRenditions.end() ? kDiagramRenditions.back() : *found;
 }
 
 // A toolkit's scale factor (1.5 for 150 %) as dots per inch, the unit the rule takes, rounded
