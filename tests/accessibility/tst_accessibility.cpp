@@ -386,11 +386,12 @@ void TestAccessibility::outputReadAfterClick()
 
 void TestAccessibility::closesCleanlyWithBridgeOn()
 {
-    QVERIFY(desktop->close(window));
-    QVERIFY(program->waitForFinished(kWaitMs));
-    QCOMPARE(program->exitStatus(), QProcess::NormalExit);
-    // What the program said on its way out tells why it failed (a sanitizer's report).
-    QVERIFY2(program->exitCode() == 0, program->readAllStandardError().right(4000).constData());
+    const QString failed = desktop->closeCleanly({program, window}, [this] {
+        cleanup();
+        init();
+        return Desktop::Started {program, window};
+    });
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 QTEST_GUILESS_MAIN(TestAccessibility)

@@ -8,7 +8,9 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <utility>
 
 // A desktop session of a test's own and what a person does on it: start a program, find its
 // window, click into it, type, press keys, use the clipboard, look at the screen. One of these
@@ -54,6 +56,13 @@ public:
     virtual bool keys(const QStringList &keys) const = 0;
     // Closes the window as the desktop's own close key does.
     virtual bool close(const QString &window) const = 0;
+    // Closes the program's window and waits for the program to end: empty when it ended
+    // cleanly, else why not, in its own last words (a sanitizer's report). LeakSanitizer's
+    // tracer now and then crashes in itself at exit, before any leak was looked for; that says
+    // nothing of the program, so startAgain() gives a fresh run of it (its process and window,
+    // or a null process), which is closed in turn, twice at most.
+    using Started = std::pair<QProcess *, QString>;
+    QString closeCleanly(Started started, const std::function<Started()> &startAgain) const;
 
     // Starts the session's clipboard tool, which takes the clipboard with the text written to
     // its standard input and holds it, in the foreground, until another client takes it.
