@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kEndMs = 5'000;
-constexpr int kRuns = 3;
+constexpr int kAttempts = 3;
 
 // LeakSanitizer failing in itself, as opposed to reporting a leak.
 bool leakCheckNeverRan(const QByteArray &said)
@@ -26,7 +26,7 @@ void Desktop::stop(QProcess *process)
 
 QString Desktop::closeCleanly(Started started, const std::function<Started()> &startAgain) const
 {
-    for (int run = 1;; ++run) {
+    for (int attempt = 1;; ++attempt) {
         auto [program, window] = started;
         if (!program || window.isEmpty())
             return QStringLiteral("the program did not start again");
@@ -37,7 +37,7 @@ QString Desktop::closeCleanly(Started started, const std::function<Started()> &s
         if (program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0)
             return {};
         const QByteArray said = program->readAllStandardOutput() + program->readAllStandardError();
-        if (run == kRuns || !leakCheckNeverRan(said)) {
+        if (attempt == kAttempts || !leakCheckNeverRan(said)) {
             return QStringLiteral("ended with %1 (%2)\n%3")
                 .arg(program->exitCode())
                 .arg(program->errorString(), QString::fromLocal8Bit(said.right(4000)));
