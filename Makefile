@@ -48,8 +48,8 @@ CTEST = ctest -j $(TEST_JOBS) --output-on-failure --test-dir
 # Emscripten's tools run on Node, which must see Debian's packaged modules (acorn and others).
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps build build-sanitize run check check-docs test test-keys lint fuzz bench \
-	bench-web package pictures format clean windows web test-web release check-release
+.PHONY: all deps build build-sanitize run check check-docs test test-suites test-keys lint fuzz \
+	bench bench-web package pictures format clean windows web test-web release check-release
 
 all: build
 
@@ -104,19 +104,31 @@ web:
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 	@echo "The site is in $(WEB_DIR)/site: open $(WEB_DIR)/site/index.html"
 
-# Everything, in the order below: the page's suite first, then each build folder's tests, the
-# Linux one told where the Windows programs and the release are, then lint.
-test: test-keys build build-sanitize windows web release check-release test-web
+# Everything: the builds, the release and its check, then every suite (test-suites). Lint reads
+# only the sources and the build folders' compile commands, so it runs beside the suites at the
+# lowest priority, in the time they spend waiting on displays, Wine and browsers; what it found
+# is printed after them, and either failing fails the whole.
+test: test-keys build build-sanitize windows web release check-release
 	@tools/install-deps.sh test
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
 		-DCHESS_WINDOWS_PROGRAM_32=$(abspath $(WINDOWS_DIR))/i686/chess-binary-sum.exe \
 		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR)) -DCHESS_RELEASE_KEYS=$(TEST_KEYS)
+	@nice -n 19 tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64 >$(BUILD_DIR)/lint.log 2>&1 & \
+	lint=$$!; \
+	$(MAKE) --no-print-directory test-suites; suites=$$?; \
+	wait $$lint; linted=$$?; \
+	echo "tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64, beside the suites:"; \
+	cat $(BUILD_DIR)/lint.log; \
+	[ $$suites -eq 0 ] && [ $$linted -eq 0 ]
+
+# The page's suite, then each build folder's tests, then Orca reading the page.
+test-suites: test-web
+	@tools/install-deps.sh test
 	$(CTEST) $(BUILD_DIR)
 	$(CTEST) $(SANITIZE_DIR)
 	$(CTEST) $(WINDOWS_DIR)/x86_64
 	$(CTEST) $(WINDOWS_DIR)/i686
 	python3 tests/screenreader/orca-speaks.py firefox $(WEB_DIR)/site
-	tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
 test: export SIGNING_CERT = $(TEST_KEYS)/authenticode/chain.pem
 test: export SIGNING_KEY = $(TEST_KEYS)/authenticode/leaf-encrypted.key
 test: export SIGNING_KEY_PASSWORD_FILE = $(TEST_KEYS)/authenticode/password.txt

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # A Wine prefix of a build's own for its tests: made fresh before them, removed after them.
+# `copy` makes it a copy of a prefix made before, in a second where Wine takes half a minute of
+# both cores to make one.
 #   wineprefix.sh make|remove PREFIX
+#   wineprefix.sh copy PREFIX MADE_PREFIX
 set -euo pipefail
 export WINEPREFIX=$2 WINEDEBUG=-all
 case $1 in
@@ -14,12 +17,16 @@ case $1 in
         env -u DISPLAY "$loader" wineboot --init
         wineserver --wait
         ;;
+    copy)
+        rm -rf "$WINEPREFIX"
+        cp -a "$3" "$WINEPREFIX"
+        ;;
     remove)
         wineserver --kill 2>/dev/null || true
         rm -rf "$WINEPREFIX"
         ;;
     *)
-        echo "usage: wineprefix.sh make|remove PREFIX" >&2
+        echo "usage: wineprefix.sh make|remove PREFIX, or copy PREFIX MADE_PREFIX" >&2
         exit 2
         ;;
 esac
