@@ -104,18 +104,24 @@ web:
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 	@echo "The site is in $(WEB_DIR)/site: open $(WEB_DIR)/site/index.html"
 
-# Everything: the builds, the release and its check, then every suite (test-suites). Lint reads
-# only the sources and the build folders' compile commands, so it runs beside the suites at the
-# lowest priority, in the time they spend waiting on displays, Wine and browsers; what it found
-# is printed after them, and either failing fails the whole.
-test: test-keys build build-sanitize windows web release check-release
+# Everything: the builds, the release and its check, then every suite (test-suites). The Windows
+# programs and the page tested are the release's own: their tests are built into the release's
+# folders rather than the programs built twice. Lint reads only the sources and the build
+# folders' compile commands, so it runs beside the suites at the lowest priority, in the time
+# they spend waiting on displays, Wine and browsers; what it found is printed after them, and
+# either failing fails the whole.
+test: WINDOWS_DIR = build-release/windows
+test: WEB_DIR = build-release/web
+test: test-keys build build-sanitize release check-release windows web
 	@tools/install-deps.sh test
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
 		-DCHESS_WINDOWS_PROGRAM_32=$(abspath $(WINDOWS_DIR))/i686/chess-binary-sum.exe \
 		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR)) -DCHESS_RELEASE_KEYS=$(TEST_KEYS)
-	@nice -n 19 tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64 >$(BUILD_DIR)/lint.log 2>&1 & \
+	@WEB_BUILD_DIR=$(WEB_DIR) nice -n 19 tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64 \
+		>$(BUILD_DIR)/lint.log 2>&1 & \
 	lint=$$!; \
-	$(MAKE) --no-print-directory test-suites; suites=$$?; \
+	$(MAKE) --no-print-directory test-suites WINDOWS_DIR=$(WINDOWS_DIR) WEB_DIR=$(WEB_DIR); \
+	suites=$$?; \
 	wait $$lint; linted=$$?; \
 	echo "tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64, beside the suites:"; \
 	cat $(BUILD_DIR)/lint.log; \
