@@ -196,6 +196,7 @@ LRESULT IVeltrano::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
                         given.data(), static_cast<int>(given.size()));
                 }
             }
+            liveRegion.forget(*accessibility);
         }
         PostQuitMessage(0);
         return 0;
@@ -250,7 +251,9 @@ void IVeltrano::ListBinarySum()
     // Replacing the whole text puts the caret, and so the view, at the first line.
     SetWindowTextW(control(design::Control::Text1), wideString(answer).c_str());
     enterComApartment();
-    notifier.say(window, wideString(listing::spokenLine(answer)));
+    const std::wstring line = wideString(listing::spokenLine(answer));
+    if (!notifier.say(window, line) && accessibility)
+        liveRegion.say(window, *accessibility, line);
 }
 
 void IVeltrano::nameForScreenReaders()

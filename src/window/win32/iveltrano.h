@@ -5,6 +5,7 @@
 #include "dpifunctions.h"
 #include "handles.h"
 #include "iveltranodesign.h"
+#include "liveregion.h"
 #include "uianotifier.h"
 
 #include <array>
@@ -83,6 +84,8 @@ private:
     std::optional<Diagram> diagram;
     handles::ComPtr<IAccPropServices> accessibility;
     UiaNotifier notifier;
+    // Where the notifier has nothing to raise.
+    LiveRegion liveRegion;
     // Where the focus goes back to when the window is activated again.
     HWND lastFocus = nullptr;
 };

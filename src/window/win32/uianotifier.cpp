@@ -35,20 +35,20 @@ void UiaNotifier::lookUp()
         GetProcAddress(uiAutomation.get(), "UiaRaiseNotificationEvent"));
 }
 
-void UiaNotifier::say(HWND window, std::wstring_view line)
+bool UiaNotifier::say(HWND window, std::wstring_view line)
 {
     if (!lookedUp)
         lookUp();
     if (!hostProvider || !raiseNotification)
-        return;
+        return false;
     IUnknown *provider = nullptr;
     if (FAILED(hostProvider(window, &provider)) || !provider)
-        return;
+        return false;
     const handles::ComPtr<IUnknown> windowElement(provider);
     const String text(SysAllocStringLen(line.data(), static_cast<UINT>(line.size())));
     // Every announcement of the program is of one kind: a new one replaces none unheard.
     const String activity(SysAllocString(L"answer"));
-    if (text && activity)
-        raiseNotification(
-            windowElement.get(), kActionCompleted, kProcessAll, text.get(), activity.get());
+    return text && activity
+        && SUCCEEDED(raiseNotification(
+            windowElement.get(), kActionCompleted, kProcessAll, text.get(), activity.get()));
 }

@@ -9,12 +9,12 @@
 // Speaks a line to a screen reader, politely, without moving the focus: UI Automation's
 // notification event, which Windows has from Windows 10 1709 on. It is looked up at the first
 // line rather than imported, since a program file that imports one function its Windows lacks is
-// refused by the loader. Where it is missing nothing is said, and a screen reader reads the
-// answer in the output box.
+// refused by the loader.
 class UiaNotifier
 {
 public:
-    void say(HWND window, std::wstring_view line);
+    // False where Windows has no such event, or could not raise it: then the line is unsaid.
+    bool say(HWND window, std::wstring_view line);
 
 private:
     // IRawElementProviderSimple, which only the functions below touch.

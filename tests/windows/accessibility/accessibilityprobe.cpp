@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Reads the program's window as a Windows screen reader does, through Active Accessibility,
 // and prints what it gets, one line per object in UTF-8:
-//   accessibility_probe PROGRAM.exe
+//   accessibility_probe PROGRAM.exe [COUNT...]
 // starts the program, waits until it has announced the names it gives its controls, reads the
 // window's client object and each control's, in the order of the window's children, prints
-// which controls announced a new name, and closes the program. tests/windows/accessibility/
-// compares the lines with what they should be.
+// which controls announced a new name; then, for each count, puts it into the count box,
+// clicks the button, waits for the live region that speaks the answer, prints what it reads
+// there, and at the end which control has the focus; and closes the program.
+// tests/windows/accessibility/ compares the lines with what they should be.
 #include "accessiblereading.h"
 #include "controlnames.h"
 #include "programunderprobe.h"
@@ -24,12 +26,43 @@ void print(const std::string &line)
     std::fputc('\n', stdout);
 }
 
+// The count put in the count box and the button's click sent, as Windows sends a person's; the
+// live region's name as a screen reader reads it when the window says that it has changed.
+bool printLiveRegion(ProgramUnderProbe &program, HWND window, const wchar_t *count)
+{
+    using iveltrano_design::Control;
+    const HWND countBox = GetDlgItem(window, system_controls::idOf(Control::Text2));
+    const HWND button = GetDlgItem(window, system_controls::idOf(Control::Command1));
+    // WM_SETTEXT, which Windows carries across processes; SetWindowText would not.
+    SendMessageW(countBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(count));
+    PostMessageW(window, WM_COMMAND,
+        MAKEWPARAM(system_controls::idOf(Control::Command1), BN_CLICKED),
+        reinterpret_cast<LPARAM>(button));
+    const HWND region = program.waitForLiveRegion();
+    if (!region) {
+        std::fprintf(stderr, "no live region changed after the count \"%ls\"\n", count);
+        return false;
+    }
+    print(accessibility::utf8(L"live region\t" + std::wstring(count) + L"\t"
+        + accessibility::written(accessibility::readClient(region).name)));
+    return true;
+}
+
+std::wstring focusedControl(HWND window)
+{
+    GUITHREADINFO thread {};
+    thread.cbSize = sizeof thread;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) || !thread.hwndFocus)
+        return L"(none)";
+    return controlnames::labelOfId(GetDlgCtrlID(thread.hwndFocus));
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: accessibility_probe PROGRAM.exe\n", stderr);
+    if (argc < 2) {
+        std::fputs("usage: accessibility_probe PROGRAM.exe [COUNT...]\n", stderr);
         return 2;
     }
     // Bytes as they are: the lines are UTF-8 already.
@@ -61,6 +94,13 @@ int wmain(int argc, wchar_t **argv)
     for (const int id : program.namesAnnounced())
         announced += L"\t" + controlnames::labelOfId(id);
     print(accessibility::utf8(announced));
+    if (argc > 2) {
+        for (int count = 2; count < argc; ++count) {
+            if (!printLiveRegion(program, window, argv[count]))
+                return 1;
+        }
+        print(accessibility::utf8(L"focus after the clicks\t" + focusedControl(window)));
+    }
     std::fflush(stdout);
 
     const DWORD exitCode = program.close(window);

@@ -17,7 +17,10 @@ program_path=$(winepath -w "$program")
 # All that ran with no display: the Wine session it started must end before the probe's, or its
 # desktop process, started without a display, would leave the program none to draw on.
 wineserver --wait
-"$(dirname "$0")/../../support/on-virtual-display.sh" "$wine" "$probe" "$program_path" >"$work/read"
+# The counts the probe types, one a line, in the order of the expected lines of the live region.
+mapfile -t counts < <(grep '^live region' "$work/expected" | cut -f2)
+"$(dirname "$0")/../../support/on-virtual-display.sh" "$wine" "$probe" "$program_path" \
+    "${counts[@]}" >"$work/read"
 
 echo "What a screen reader reads under Wine:"
 cat "$work/read"

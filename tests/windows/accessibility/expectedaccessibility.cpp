@@ -155,6 +155,15 @@ void printUnderWine(const json &facts, const std::vector<Object> &objects)
     for (const json &name : facts.at("/windows/namesAnnounced"_json_pointer))
         announced += L"\t" + accessibility::wide(name.get<std::string>());
     print(accessibility::utf8(announced));
+    // The answers, spoken through the live region where Windows has no notification event.
+    for (const json &step : facts.at("/windows/liveRegion/steps"_json_pointer)) {
+        print(accessibility::utf8(L"live region\t"
+            + accessibility::wide(step.at("count").get<std::string>()) + L"\t"
+            + accessibility::written(
+                given(accessibility::wide(step.at("says").get<std::string>())))));
+    }
+    print(accessibility::utf8(
+        L"focus after the clicks\t" + text(facts, "/focusAtStart"_json_pointer)));
 }
 
 void printGaps(const std::vector<Object> &objects)

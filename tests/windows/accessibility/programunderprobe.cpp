@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "programunderprobe.h"
 
+#include "liveregion.h"
+
 namespace {
 
 // Long enough for a cold Wine prefix to start the program; it ends the wait only when the
@@ -8,12 +10,22 @@ namespace {
 constexpr DWORD kPatienceMs = 60000;
 // Posted by the event hook to its own thread: the hook has no other way to its listener.
 constexpr UINT kNameChanged = WM_APP;
+constexpr UINT kLiveRegionChanged = WM_APP + 1;
 
 void CALLBACK onNameChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
 {
     if (object == OBJID_CLIENT && child == CHILDID_SELF) {
         PostThreadMessageW(
             GetCurrentThreadId(), kNameChanged, static_cast<WPARAM>(GetDlgCtrlID(window)), 0);
+    }
+}
+
+void CALLBACK onLiveRegionChange(
+    HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (object == OBJID_CLIENT && child == CHILDID_SELF) {
+        PostThreadMessageW(
+            GetCurrentThreadId(), kLiveRegionChanged, 0, reinterpret_cast<LPARAM>(window));
     }
 }
 
@@ -33,6 +45,8 @@ ProgramUnderProbe::ProgramUnderProbe(const std::wstring &commandLine)
     processId = information.dwProcessId;
     hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, &onNameChange,
         information.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
+    liveRegionHook = SetWinEventHook(LiveRegion::kChangedEvent, LiveRegion::kChangedEvent, nullptr,
+        &onLiveRegionChange, information.dwProcessId, 0, WINEVENT_OUTOFCONTEXT);
     ResumeThread(information.hThread);
     CloseHandle(information.hThread);
 }
@@ -41,6 +55,8 @@ ProgramUnderProbe::~ProgramUnderProbe()
 {
     if (hook)
         UnhookWinEvent(hook);
+    if (liveRegionHook)
+        UnhookWinEvent(liveRegionHook);
     if (!process)
         return;
     if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
@@ -72,6 +88,31 @@ bool ProgramUnderProbe::waitForNameOf(int controlId)
             1, &process, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
         if (woken == WAIT_OBJECT_0)
             return false; // the program has ended
+    }
+}
+
+HWND ProgramUnderProbe::waitForLiveRegion()
+{
+    if (!process || !liveRegionHook)
+        return nullptr;
+    const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == kLiveRegionChanged && !message.hwnd)
+                return reinterpret_cast<HWND>(message.lParam);
+            if (message.message == kNameChanged && !message.hwnd)
+                announced.push_back(static_cast<int>(message.wParam));
+            else
+                DispatchMessageW(&message);
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline)
+            return nullptr;
+        const DWORD woken = MsgWaitForMultipleObjects(
+            1, &process, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+        if (woken == WAIT_OBJECT_0)
+            return nullptr; // the program has ended
     }
 }
 

@@ -8,7 +8,8 @@
 // The program, started for a probe and closed when the probe is done with it. A screen reader
 // learns that a control's name has changed from EVENT_OBJECT_NAMECHANGE; the probe listens for
 // those events from the program's first instruction on, and reads the window once the program
-// has announced the names it gives.
+// has announced the names it gives. A live region says that it has a new line to speak by
+// EVENT_OBJECT_LIVEREGIONCHANGED, which the probe listens for too.
 class ProgramUnderProbe
 {
 public:
@@ -24,6 +25,11 @@ public:
     // patience.
     bool waitForNameOf(int controlId);
 
+    // Waits until the program raises EVENT_OBJECT_LIVEREGIONCHANGED for a client area: the
+    // window that raised it, or null if the program ends or raises none within the probe's
+    // patience.
+    HWND waitForLiveRegion();
+
     // The program's top-level window of this class, or null.
     HWND topLevelWindow(const std::wstring &className) const;
 
@@ -38,5 +44,6 @@ private:
     HANDLE process = nullptr;
     DWORD processId = 0;
     HWINEVENTHOOK hook = nullptr;
+    HWINEVENTHOOK liveRegionHook = nullptr;
     std::vector<int> announced;
 };
