@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "expectedwindow.h"
 
+#include "nameasread.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -150,17 +152,20 @@ ExpectedWindow expectedWindow()
     if (!read.missing.isEmpty())
         return fail(read.missing);
 
-    // A screen reader names a control by the name given to it, else by its own text, else by the
-    // label that names it: the file writes each text once, where a person sees it.
+    const auto given = [](const QString &text) {
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    };
     for (ExpectedControl &control : window.controls) {
-        if (!control.accessibleName.isEmpty())
-            continue;
-        const bool labelled = !control.labelledBy.isEmpty();
-        const auto label = std::find_if(window.controls.cbegin(), window.controls.cend(),
-            [&control](const ExpectedControl &c) { return c.name == control.labelledBy; });
-        if (labelled && label == window.controls.cend())
-            return fail(control.name + QStringLiteral(" is labelled by no control of the file"));
-        control.accessibleName = labelled ? label->text : control.text;
+        bool unlabelled = false;
+        control.accessibleName = nameAsRead(
+            given(control.accessibleName), given(control.text), [&] {
+                const auto label = std::find_if(window.controls.cbegin(), window.controls.cend(),
+                    [&control](const ExpectedControl &c) { return c.name == control.labelledBy; });
+                unlabelled = label == window.controls.cend();
+                return unlabelled ? QString() : label->text;
+            });
+        if (unlabelled)
+            return fail(control.name + QStringLiteral(" is named by no control of the file"));
     }
     return window;
 }

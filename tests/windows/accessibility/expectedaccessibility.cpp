@@ -7,6 +7,7 @@
 // Each property holds what the window means a screen reader to get and, where Wine's Active
 // Accessibility gives something else, what it gives and why.
 #include "accessiblereading.h"
+#include "nameasread.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -88,16 +89,17 @@ const json &controlNamed(const json &facts, const std::string &name)
     return *found;
 }
 
-// A screen reader names a control by the name given to it, else by its own text, else by the
-// label that names it.
 std::wstring nameOf(const json &facts, const json &control)
 {
-    for (const char *key : {"accessibleName", "text"}) {
-        if (control.contains(key))
-            return accessibility::wide(control.at(key).get<std::string>());
-    }
-    return accessibility::wide(
-        controlNamed(facts, control.at("labelledBy")).at("text").get<std::string>());
+    const auto field = [&control](const char *key) -> std::optional<std::wstring> {
+        if (!control.contains(key))
+            return std::nullopt;
+        return accessibility::wide(control.at(key).get<std::string>());
+    };
+    return nameAsRead(field("accessibleName"), field("text"), [&] {
+        return accessibility::wide(
+            controlNamed(facts, control.at("labelledBy")).at("text").get<std::string>());
+    });
 }
 
 // What the file says Wine gives instead of the meant property, and why, if it gives another:
