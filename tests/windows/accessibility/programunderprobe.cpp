@@ -68,17 +68,40 @@ bool ProgramUnderProbe::waitForNameOf(int controlId)
 {
     if (!process || !hook)
         return false;
+    return pumpUntil([controlId](const MSG &message) {
+        return message.message == kNameChanged && static_cast<int>(message.wParam) == controlId;
+    });
+}
+
+HWND ProgramUnderProbe::waitForLiveRegion()
+{
+    if (!process || !liveRegionHook)
+        return nullptr;
+    HWND region = nullptr;
+    pumpUntil([&region](const MSG &message) {
+        if (message.message != kLiveRegionChanged)
+            return false;
+        region = reinterpret_cast<HWND>(message.lParam);
+        return true;
+    });
+    return region;
+}
+
+bool ProgramUnderProbe::pumpUntil(const std::function<bool(const MSG &)> &wanted)
+{
     const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
     for (;;) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message != kNameChanged || message.hwnd) {
+            // The hooks' own messages come to the thread, not to a window.
+            if (message.hwnd
+                || (message.message != kNameChanged && message.message != kLiveRegionChanged)) {
                 DispatchMessageW(&message);
                 continue;
             }
-            const int id = static_cast<int>(message.wParam);
-            announced.push_back(id);
-            if (id == controlId)
+            if (message.message == kNameChanged)
+                announced.push_back(static_cast<int>(message.wParam));
+            if (wanted(message))
                 return true;
         }
         const ULONGLONG now = GetTickCount64();
@@ -88,31 +111,6 @@ bool ProgramUnderProbe::waitForNameOf(int controlId)
             1, &process, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
         if (woken == WAIT_OBJECT_0)
             return false; // the program has ended
-    }
-}
-
-HWND ProgramUnderProbe::waitForLiveRegion()
-{
-    if (!process || !liveRegionHook)
-        return nullptr;
-    const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
-    for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == kLiveRegionChanged && !message.hwnd)
-                return reinterpret_cast<HWND>(message.lParam);
-            if (message.message == kNameChanged && !message.hwnd)
-                announced.push_back(static_cast<int>(message.wParam));
-            else
-                DispatchMessageW(&message);
-        }
-        const ULONGLONG now = GetTickCount64();
-        if (now >= deadline)
-            return nullptr;
-        const DWORD woken = MsgWaitForMultipleObjects(
-            1, &process, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-        if (woken == WAIT_OBJECT_0)
-            return nullptr; // the program has ended
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -41,6 +42,10 @@ public:
     DWORD close(HWND window);
 
 private:
+    // Takes the thread's messages, keeping every name announced, until `wanted` accepts one of
+    // the hooks' (true), or the program ends or outlasts the probe's patience (false).
+    bool pumpUntil(const std::function<bool(const MSG &)> &wanted);
+
     HANDLE process = nullptr;
     DWORD processId = 0;
     HWINEVENTHOOK hook = nullptr;
