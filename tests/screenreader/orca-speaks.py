@@ -9,8 +9,11 @@ spoken, fails the test and shows the step with the expected and the spoken lines
   orca-speaks.py qt PROGRAM
   orca-speaks.py firefox SITE_FOLDER
 ORCA_LOG=FILE keeps Orca's whole log there.
+Orca runs once for each user: a new one stops any other (--replace), whatever its display or
+bus. Two runs at once, from two build folders, take turns on a lock of the user's.
 """
 import datetime
+import fcntl
 import json
 import os
 import re
@@ -221,7 +224,10 @@ def main():
         sys.exit(2)
     face, target = sys.argv[1], sys.argv[2]
     steps = EXPECTED['orca']['steps']
-    with tempfile.TemporaryDirectory(prefix='orca-speaks-') as folder:
+    lock_path = Path(tempfile.gettempdir()) / f'orca-speaks-{os.getuid()}.lock'
+    with open(lock_path, 'a', encoding='utf-8') as lock, \
+            tempfile.TemporaryDirectory(prefix='orca-speaks-') as folder:
+        fcntl.flock(lock, fcntl.LOCK_EX)
         session = Session(Path(folder))
         try:
             session.start_desktop()
