@@ -104,12 +104,9 @@ web:
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 	@echo "The site is in $(WEB_DIR)/site: open $(WEB_DIR)/site/index.html"
 
-# Everything: the builds, the release and its check, then every suite (test-suites). The Windows
-# programs and the page tested are the release's own: their tests are built into the release's
-# folders rather than the programs built twice. Lint reads only the sources and the build
-# folders' compile commands, so it runs beside the suites at the lowest priority, in the time
-# they spend waiting on displays, Wine and browsers; what it found is printed after them, and
-# either failing fails the whole.
+# Everything: the builds, the release and its check, then every suite (test-suites), then lint.
+# The Windows programs and the page tested are the release's own: their tests are built into the
+# release's folders rather than the programs built twice.
 test: WINDOWS_DIR = build-release/windows
 test: WEB_DIR = build-release/web
 test: test-keys build build-sanitize release check-release windows web
@@ -117,15 +114,8 @@ test: test-keys build build-sanitize release check-release windows web
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
 		-DCHESS_WINDOWS_PROGRAM_32=$(abspath $(WINDOWS_DIR))/i686/chess-binary-sum.exe \
 		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR)) -DCHESS_RELEASE_KEYS=$(TEST_KEYS)
-	@WEB_BUILD_DIR=$(WEB_DIR) nice -n 19 tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64 \
-		>$(BUILD_DIR)/lint.log 2>&1 & \
-	lint=$$!; \
-	$(MAKE) --no-print-directory test-suites WINDOWS_DIR=$(WINDOWS_DIR) WEB_DIR=$(WEB_DIR); \
-	suites=$$?; \
-	wait $$lint; linted=$$?; \
-	echo "tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64, beside the suites:"; \
-	cat $(BUILD_DIR)/lint.log; \
-	[ $$suites -eq 0 ] && [ $$linted -eq 0 ]
+	$(MAKE) --no-print-directory test-suites WINDOWS_DIR=$(WINDOWS_DIR) WEB_DIR=$(WEB_DIR)
+	WEB_BUILD_DIR=$(WEB_DIR) tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
 
 # The page's suite, then each build folder's tests, then Orca reading the page.
 test-suites: test-web
@@ -135,6 +125,7 @@ test-suites: test-web
 	$(CTEST) $(WINDOWS_DIR)/x86_64
 	$(CTEST) $(WINDOWS_DIR)/i686
 	python3 tests/screenreader/orca-speaks.py firefox $(WEB_DIR)/site
+
 test: export SIGNING_CERT = $(TEST_KEYS)/authenticode/chain.pem
 test: export SIGNING_KEY = $(TEST_KEYS)/authenticode/leaf-encrypted.key
 test: export SIGNING_KEY_PASSWORD_FILE = $(TEST_KEYS)/authenticode/password.txt
