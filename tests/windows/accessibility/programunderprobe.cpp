@@ -3,6 +3,8 @@
 
 #include "liveregion.h"
 
+#include <bit>
+
 namespace {
 
 // Long enough for a cold Wine prefix to start the program; it ends the wait only when the
@@ -81,7 +83,7 @@ HWND ProgramUnderProbe::waitForLiveRegion()
     pumpUntil([&region](const MSG &message) {
         if (message.message != kLiveRegionChanged)
             return false;
-        region = reinterpret_cast<HWND>(message.lParam);
+        region = std::bit_cast<HWND>(message.lParam);
         return true;
     });
     return region;
