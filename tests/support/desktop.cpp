@@ -3,6 +3,8 @@
 
 #include "childprocesses.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace {
@@ -15,6 +17,31 @@ bool leakCheckNeverRan(const QByteArray &said)
 {
     return said.contains("LeakSanitizer has encountered a fatal error")
         && !said.contains("LeakSanitizer: detected memory leaks");
+}
+
+// A test's failure message is cut at 1 KiB, and CI keeps only the log's tail: the lines that
+// say what went wrong, with each report's first frames, before the rest of the program's words.
+QString digest(const QByteArray &said)
+{
+    constexpr int kFramesKept = 6;
+    static const QRegularExpression address(QStringLiteral("0x[0-9a-f]+ (in )?"));
+    QStringList kept;
+    int framesLeft = 0;
+    for (const QByteArray &line : said.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        const bool frame = trimmed.startsWith('#');
+        if (frame && framesLeft > 0) {
+            --framesLeft;
+            // The address says nothing across runs; the function and library do.
+            kept << QString::fromLocal8Bit(trimmed).remove(address);
+        } else if (!frame
+            && (trimmed.contains("ERROR:") || trimmed.contains("SUMMARY:")
+                || trimmed.contains("leak of") || trimmed.contains("runtime error"))) {
+            framesLeft = kFramesKept;
+            kept << QString::fromLocal8Bit(trimmed);
+        }
+    }
+    return kept.isEmpty() ? QString::fromLocal8Bit(said.right(800)) : kept.join(u'\n');
 }
 
 } // namespace
@@ -38,9 +65,8 @@ QString Desktop::closeCleanly(Started started, const std::function<Started()> &s
             return {};
         const QByteArray said = program->readAllStandardOutput() + program->readAllStandardError();
         if (attempt == kAttempts || !leakCheckNeverRan(said)) {
-            return QStringLiteral("ended with %1 (%2)\n%3")
-                .arg(program->exitCode())
-                .arg(program->errorString(), QString::fromLocal8Bit(said.right(4000)));
+            qWarning("The program's last words:\n%s", said.constData());
+            return QStringLiteral("ended with %1\n%2").arg(program->exitCode()).arg(digest(said));
         }
         qWarning("LeakSanitizer failed in itself at the program's exit; it runs once more");
         started = startAgain();
