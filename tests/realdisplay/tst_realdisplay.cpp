@@ -114,6 +114,7 @@ private slots:
 
 private:
     QString startProgram(Desktop &session, const QStringList &extraEnvironment = {});
+    void stopProgram();
     QString lastWords() const;
     bool setWineDpi(const Desktop &session, int dpi) const;
     void forgetDisplay() const;
@@ -139,6 +140,8 @@ private:
     QString launcher;
     bool underWine = false;
     QProcess *program = nullptr;
+    // The test function whose next row goes on with the running program, if any.
+    QByteArray keptFor;
     QProcess *clipboardOwner = nullptr;
     QString window;
     // The dense screen's session, started by its first row and kept for the others.
@@ -197,8 +200,14 @@ void TestRealDisplay::init()
     // Each row of the dense screen starts the program on that screen, at its own density.
     if (qstrcmp(QTest::currentTestFunction(), "denseScreen") == 0 && !compositor)
         return;
-    const QString failed = startProgram(*desktop);
-    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    if (program
+        && (keptFor != QTest::currentTestFunction() || program->state() != QProcess::Running))
+        stopProgram();
+    keptFor.clear();
+    if (!program) {
+        const QString failed = startProgram(*desktop);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    }
     // Wine: IceWM does not activate a new Wine window, and refuses xdotool's request to; the
     // keyboard focus is given to it directly.
     if (underWine)
@@ -213,6 +222,19 @@ void TestRealDisplay::cleanup()
     if (clipboardOwner)
         Desktop::stop(clipboardOwner);
     clipboardOwner = nullptr;
+    // The typed counts' rows share one program, as a person types one count after another; a
+    // program in doubt after a failed row is not handed on.
+    const char *function = QTest::currentTestFunction();
+    if (qstrcmp(function, "typedCountsAreListed") == 0 && !QTest::currentTestFailed() && program
+        && program->state() == QProcess::Running) {
+        keptFor = function;
+        return;
+    }
+    stopProgram();
+}
+
+void TestRealDisplay::stopProgram()
+{
     if (program)
         Desktop::stop(program);
     program = nullptr;
@@ -284,7 +306,10 @@ void TestRealDisplay::typedCountsAreListed()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
 
+    // The box holds the row before's count, two characters at most.
     QVERIFY(clickAt(countBox));
+    QVERIFY(
+        keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace")}));
     if (!typed.isEmpty())
         QVERIFY(type(typed));
     QVERIFY(clickAt(button));
@@ -302,7 +327,11 @@ void TestRealDisplay::pasteIsCut()
 {
     QVERIFY(setClipboard(QStringLiteral("4567")));
     QVERIFY(clickAt(countBox));
-    QVERIFY(keys({QStringLiteral("ctrl+v")}));
+    // Emptied first, as before a paste. On sway, a Ctrl+V that came as the program's first key
+    // after the click has now and then, on a busy machine, pasted the statement the program holds
+    // as its primary selection instead of the clipboard; never with keys before it.
+    QVERIFY(keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
+        QStringLiteral("ctrl+v")}));
     QCOMPARE(copyAllFrom(countBox), QStringLiteral("45"));
 }
 
