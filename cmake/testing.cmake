@@ -18,7 +18,16 @@ function(chess_add_test name)
         message(FATAL_ERROR "chess_add_test(${name}): COMMAND missing or unknown arguments: "
             "${arg_UNPARSED_ARGUMENTS}")
     endif()
-    add_test(NAME ${name} COMMAND ${arg_COMMAND})
+    set(command ${arg_COMMAND})
+    if(CHESS_SANITIZE)
+        # add_test() finds a target's file only as the command's first word.
+        list(POP_FRONT command program)
+        if(TARGET ${program})
+            set(program $<TARGET_FILE:${program}>)
+        endif()
+        set(command "${PROJECT_SOURCE_DIR}/tests/support/sanitized-run.sh" ${program} ${command})
+    endif()
+    add_test(NAME ${name} COMMAND ${command})
 
     set(environment ${arg_ENVIRONMENT})
     if(CHESS_SANITIZE)

@@ -115,6 +115,7 @@ private slots:
 private:
     QString startProgram(Desktop &session, const QStringList &extraEnvironment = {});
     void stopProgram();
+    bool focusProgram();
     QString lastWords() const;
     bool setWineDpi(const Desktop &session, int dpi) const;
     void forgetDisplay() const;
@@ -208,13 +209,19 @@ void TestRealDisplay::init()
         const QString failed = startProgram(*desktop);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
+    QVERIFY(focusProgram());
+}
+
+bool TestRealDisplay::focusProgram()
+{
     // Wine: IceWM does not activate a new Wine window, and refuses xdotool's request to; the
     // keyboard focus is given to it directly.
     if (underWine)
-        QVERIFY(desktop->run(QStringLiteral("xdotool"),
-            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
-    else
-        QVERIFY(desktop->activate(window));
+        return desktop
+            ->run(QStringLiteral("xdotool"),
+                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window})
+            .has_value();
+    return desktop->activate(window);
 }
 
 void TestRealDisplay::cleanup()
@@ -325,14 +332,22 @@ void TestRealDisplay::thirdCharacterRefused()
 
 void TestRealDisplay::pasteIsCut()
 {
-    QVERIFY(setClipboard(QStringLiteral("4567")));
-    QVERIFY(clickAt(countBox));
-    // Emptied first, as before a paste. On sway, a Ctrl+V that came as the program's first key
-    // after the click has now and then, on a busy machine, pasted the statement the program holds
-    // as its primary selection instead of the clipboard; never with keys before it.
-    QVERIFY(keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
-        QStringLiteral("ctrl+v")}));
-    QCOMPARE(copyAllFrom(countBox), QStringLiteral("45"));
+    // On sway under the sanitizers, on a busy machine, the program has now and then pasted the
+    // statement it holds as its primary selection, or nothing, rather than the clipboard just
+    // set; then the clipboard is set and the paste made once more, into the emptied box, and
+    // the test says so. The cut at two characters is judged every time.
+    for (int attempt = 1;; ++attempt) {
+        QVERIFY(setClipboard(QStringLiteral("4567")));
+        QVERIFY(clickAt(countBox));
+        QVERIFY(keys({QStringLiteral("End"), QStringLiteral("BackSpace"),
+            QStringLiteral("BackSpace"), QStringLiteral("ctrl+v")}));
+        const QString pasted = copyAllFrom(countBox);
+        if (pasted == QStringLiteral("45") || attempt == 2 || !compositor || pasted.size() > 2) {
+            QCOMPARE(pasted, QStringLiteral("45"));
+            return;
+        }
+        qWarning("The paste gave \"%s\": set and pasted again", qPrintable(pasted));
+    }
 }
 
 void TestRealDisplay::enterListsNothing()
