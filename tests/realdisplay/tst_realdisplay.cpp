@@ -333,9 +333,9 @@ void TestRealDisplay::thirdCharacterRefused()
 void TestRealDisplay::pasteIsCut()
 {
     // On sway under the sanitizers, on a busy machine, the program has now and then pasted the
-    // statement it holds as its primary selection, or nothing, rather than the clipboard just
-    // set; then the clipboard is set and the paste made once more, into the emptied box, and
-    // the test says so. The cut at two characters is judged every time.
+    // statement it holds as its primary selection rather than the clipboard just set; then the
+    // clipboard is set and the paste made once more, into the emptied box, and the test says
+    // so. A paste longer than two characters fails at once.
     for (int attempt = 1;; ++attempt) {
         QVERIFY(setClipboard(QStringLiteral("4567")));
         QVERIFY(clickAt(countBox));
