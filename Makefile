@@ -11,6 +11,7 @@
 #   make check-docs  the documents' check alone: paths, make targets, test labels, release files,
 #                 packages, links
 #   make lint     clang-format, cppcheck and clang-tidy (after the Linux, Windows and web builds)
+#   make lint-sources  the same on the builds already made
 #   make format   clang-format over every source
 #   make fuzz     fuzz the reader and the listing for FUZZ_SECONDS (clang and libFuzzer)
 #   make bench    start-up, memory, size and click figures against Qt's own floor, the Windows
@@ -49,6 +50,7 @@ CTEST = ctest -j $(TEST_JOBS) --output-on-failure --test-dir
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: all deps build build-sanitize run check check-docs test test-suites test-keys lint fuzz \
+	suite-windows-x64 suite-windows-x86 suite-orca lint-sources \
 	bench bench-web package pictures format clean windows web test-web release check-release
 
 all: build
@@ -114,16 +116,25 @@ test: test-keys build build-sanitize release check-release windows web
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
 		-DCHESS_WINDOWS_PROGRAM_32=$(abspath $(WINDOWS_DIR))/i686/chess-binary-sum.exe \
 		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR)) -DCHESS_RELEASE_KEYS=$(TEST_KEYS)
-	$(MAKE) --no-print-directory test-suites WINDOWS_DIR=$(WINDOWS_DIR) WEB_DIR=$(WEB_DIR)
-	WEB_BUILD_DIR=$(WEB_DIR) tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
+	$(MAKE) --no-print-directory test-suites WINDOWS_DIR=$(WINDOWS_DIR) WEB_DIR=$(WEB_DIR) \
+		BESIDE=lint-sources
 
-# The page's suite, then each build folder's tests, then Orca reading the page.
+# The page's suite, then the Linux build folders' tests; then both Windows builds' tests and Orca
+# reading the page side by side, and beside them BESIDE (make test: lint), for those mostly wait
+# on Wine and on speech, leaving the processors half idle. Each one's output comes whole when
+# it ends.
 test-suites: test-web
 	@tools/install-deps.sh test
 	$(CTEST) $(BUILD_DIR)
 	$(CTEST) $(SANITIZE_DIR)
+	$(MAKE) --no-print-directory -j 4 --output-sync=target \
+		suite-windows-x64 suite-windows-x86 suite-orca $(BESIDE)
+
+suite-windows-x64:
 	$(CTEST) $(WINDOWS_DIR)/x86_64
+suite-windows-x86:
 	$(CTEST) $(WINDOWS_DIR)/i686
+suite-orca:
 	python3 tests/screenreader/orca-speaks.py firefox $(WEB_DIR)/site
 
 test: export SIGNING_CERT = $(TEST_KEYS)/authenticode/chain.pem
@@ -147,7 +158,11 @@ test-web: web
 
 lint: build windows web
 	@tools/install-deps.sh lint
-	tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
+	$(MAKE) --no-print-directory lint-sources
+
+# Lint alone, on builds already made.
+lint-sources:
+	WEB_BUILD_DIR=$(WEB_DIR) tools/lint.sh $(BUILD_DIR) $(WINDOWS_DIR)/x86_64
 
 package: build
 	cpack -G DEB -B $(BUILD_DIR)/deb --config $(BUILD_DIR)/CPackConfig.cmake
