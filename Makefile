@@ -106,7 +106,8 @@ web:
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 	@echo "The site is in $(WEB_DIR)/site: open $(WEB_DIR)/site/index.html"
 
-# Everything: the builds, the release and its check, then every suite (test-suites), then lint.
+# Everything: the builds, the release and its check, then every suite (test-suites), with lint
+# beside the last of them.
 # The Windows programs and the page tested are the release's own: their tests are built into the
 # release's folders rather than the programs built twice.
 test: WINDOWS_DIR = build-release/windows

@@ -115,7 +115,6 @@ private slots:
 private:
     QString startProgram(Desktop &session, const QStringList &extraEnvironment = {});
     void stopProgram();
-    bool focusProgram();
     QString lastWords() const;
     bool setWineDpi(const Desktop &session, int dpi) const;
     void forgetDisplay() const;
@@ -209,19 +208,13 @@ void TestRealDisplay::init()
         const QString failed = startProgram(*desktop);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
-    QVERIFY(focusProgram());
-}
-
-bool TestRealDisplay::focusProgram()
-{
     // Wine: IceWM does not activate a new Wine window, and refuses xdotool's request to; the
     // keyboard focus is given to it directly.
     if (underWine)
-        return desktop
-            ->run(QStringLiteral("xdotool"),
-                {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window})
-            .has_value();
-    return desktop->activate(window);
+        QVERIFY(desktop->run(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+    else
+        QVERIFY(desktop->activate(window));
 }
 
 void TestRealDisplay::cleanup()
@@ -434,8 +427,7 @@ void TestRealDisplay::centredWithoutWindowManager()
     QVERIFY2(nearlyAt(client->topLeft() - QPoint(0, captionShift), expectedClient.topLeft())
             && client->size() == facts.clientSize,
         qPrintable(describe(*client) + QStringLiteral(" is not ") + describe(expectedClient)));
-    Desktop::stop(program);
-    program = nullptr;
+    stopProgram();
 }
 
 void TestRealDisplay::sizeFixedByHints()
@@ -733,11 +725,7 @@ void TestRealDisplay::denseScreen()
         if (underWine)
             setWineDpi(*dense, 96);
     });
-    const auto programGone = qScopeGuard([this] {
-        if (program)
-            Desktop::stop(program);
-        program = nullptr;
-    });
+    const auto programGone = qScopeGuard([this] { stopProgram(); });
     const QString failed = startProgram(*dense, environment);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 
