@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -37,6 +39,31 @@ constexpr int kWaitMs = 5'000;
 constexpr int kCopyWaitMs = 30'000;
 // More than the screen: a size that a resizable window would take.
 constexpr QSize kLargerSize(800, 600);
+
+// A process stopped as a busy one is, deaf to what it is sent, until this goes out of scope.
+class Paused
+{
+public:
+    explicit Paused(qint64 processId)
+        : id(static_cast<pid_t>(processId))
+        , wasStopped(::kill(id, SIGSTOP) == 0)
+    { }
+    ~Paused()
+    {
+        if (wasStopped)
+            ::kill(id, SIGCONT);
+    }
+    Paused(const Paused &) = delete;
+    Paused &operator=(const Paused &) = delete;
+    Paused(Paused &&) = delete;
+    Paused &operator=(Paused &&) = delete;
+
+    bool stopped() const { return wasStopped; }
+
+private:
+    pid_t id;
+    bool wasStopped;
+};
 
 // Bits of the Motif window manager hints.
 constexpr quint32 kMwmHintsFunctions = 1U << 0;
@@ -697,12 +724,22 @@ void TestRealDisplay::denseScreen()
         // coloursOnScreen check what X11 checks here. What a Wayland desktop adds is a window
         // moved to a screen of another scale while the program runs: it draws itself anew, the
         // diagram as drawn for the new density, whichever way the density changed.
+        // The first move is to a screen plugged in that moment, while the program is too busy
+        // to hear of it (as when a laptop's lid is closed at a dock): it learns of the screen
+        // and of the move in one go. The move back is to a screen it has long known.
         const int scale = desktop->scale();
         const auto scaleAgain
             = qScopeGuard([this, scale] { compositor->moveToScreenOfScale(window, scale); });
-        QVERIFY(compositor->moveToScreenOfScale(window, scale == 1 ? 2 : 1));
-        const QString mismatch = diagramMismatch(*desktop, scaleOf(100 * desktop->scale()));
+        {
+            const Paused busy(program->processId());
+            QVERIFY(busy.stopped());
+            QVERIFY(compositor->moveToScreenOfScale(window, scale == 1 ? 2 : 1));
+        }
+        QString mismatch = diagramMismatch(*desktop, scaleOf(100 * desktop->scale()));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QVERIFY(compositor->moveToScreenOfScale(window, scale));
+        mismatch = diagramMismatch(*desktop, scaleOf(100 * desktop->scale()));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("moved back: ") + mismatch));
         return;
     }
     // One screen for every row, larger than the window at the densest scale; the program is

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "applicationsetup.h"
 #include "iveltrano.h"
+#include "latescreens.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     setUpApplication();
 
     IVeltrano window;
+    followScreensAnnouncedLate(window);
     window.show();
     return QApplication::exec();
 }
