@@ -37,6 +37,10 @@ constexpr int kWaitMs = 5'000;
 // Copying the longest listing out of the Windows program takes 32-bit Wine more than 5 s when
 // the machine's two cores run other tests beside it.
 constexpr int kCopyWaitMs = 30'000;
+// A sanitized program drawn at another density, started there or moved there, paints itself
+// several times over; with the machine's two cores running other tests beside it, the last paint
+// has been seen to come 9 to 11 s later.
+constexpr int kRedrawWaitMs = 30'000;
 // More than the screen: a size that a resizable window would take.
 constexpr QSize kLargerSize(800, 600);
 
@@ -596,7 +600,7 @@ std::optional<QImage> TestRealDisplay::screenshot(const Desktop &session, QSize 
 {
     // What the display shows, not what the program believes it painted; the first paint may
     // still be on its way.
-    const QDeadlineTimer deadline(kWaitMs);
+    const QDeadlineTimer deadline(kRedrawWaitMs);
     do {
         auto shot = session.grab(window);
         if (shot && shot->size() == size)
@@ -632,7 +636,7 @@ QString TestRealDisplay::diagramMismatch(const Desktop &session, const ExpectedS
     };
     DiagramDifference shown;
     std::optional<QImage> shot;
-    const QDeadlineTimer deadline(kWaitMs);
+    const QDeadlineTimer deadline(kRedrawWaitMs);
     while (!withinNoise(shown) && !deadline.hasExpired()) {
         // A compositor gives the window's place in its logical pixels, each scale() of the
         // screenshot's.
@@ -641,6 +645,9 @@ QString TestRealDisplay::diagramMismatch(const Desktop &session, const ExpectedS
         if (!shot)
             return QStringLiteral("no screenshot of the window");
         shown = diagramDifference(*shot, inside, diagram, kNoiseTolerance);
+        // Looking again at once would take the processors from the program it waits for.
+        if (!withinNoise(shown))
+            QThread::msleep(200);
     }
     qInfo().noquote() << scale.percent << "%:" << describe(shown);
     if (!withinNoise(shown))
@@ -836,7 +843,7 @@ void TestRealDisplay::fractionalOutput(int percent)
     };
     DiagramDifference shown;
     std::optional<QImage> shot;
-    const QDeadlineTimer deadline(kWaitMs);
+    const QDeadlineTimer deadline(kRedrawWaitMs);
     do {
         shot = desktop->grab(window);
         QVERIFY(shot);

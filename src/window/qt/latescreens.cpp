@@ -3,28 +3,48 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
-// Qt 6.4 on Wayland takes a window's scale from the output its surface has just entered, but
-// tells the window of the move only if that output's screen has been announced. A screen plugged
-// in and given the window at once (a laptop's lid closed at a dock) is announced a moment later,
-// so the window keeps its old screen: nothing is painted anew, and the compositor shows the old
-// frame scaled, blurred or coarse, until the window is moved again, when the same mix-up can
-// keep it unpainted once more. Once the screen is announced, the window is put on it by hand;
-// the toolkit then paints it anew, at the new density, and knows it for later moves.
-void followScreensAnnouncedLate(QWidget &window)
+// Qt 6.4 on Wayland takes a window's density from the output its surface has just entered, but
+// tells the window which screen that is only if the screen has been announced. A screen plugged
+// in and given the window at once (a laptop's lid closed at a dock) is announced a moment later:
+// the window is told of no screen, falls back to the primary one, and draws at its density into
+// a buffer of the new one, until it is moved again. Such a window is put, by hand, on a screen
+// of the density it is drawn at, preferably the one just announced; the toolkit then paints it
+// anew and knows where it is for later moves.
+namespace {
+
+void putOnScreenOfItsDensity(QWindow &window, QScreen *announced)
 {
+    const QScreen *current = window.screen();
+    const qreal drawnAt = window.devicePixelRatio();
+    if (!current || qFuzzyCompare(drawnAt, current->devicePixelRatio()))
+        return;
+    const auto ofThatDensity = [drawnAt](const QScreen *screen) {
+        return qFuzzyCompare(drawnAt, screen->devicePixelRatio());
+    };
+    if (announced && ofThatDensity(announced)) {
+        window.setScreen(announced);
+        return;
+    }
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const auto found = std::find_if(screens.begin(), screens.end(), ofThatDensity);
+    if (found != screens.end())
+        window.setScreen(*found);
+}
+
+} // namespace
+
+void followScreensAnnouncedLate(QWindow &window)
+{
+    // Queued, so that the screen is not changed from inside Qt's own handling of a change. Qt's
+    // fall-back to the primary screen may come after the announcement: it is put right in turn.
     QObject::connect(
         qApp, &QGuiApplication::screenAdded, &window,
-        [&window](QScreen *added) {
-            QWindow *handle = window.windowHandle();
-            if (!handle || !handle->screen() || handle->screen() == added)
-                return;
-            const qreal drawnAt = handle->devicePixelRatio();
-            if (!qFuzzyCompare(drawnAt, handle->screen()->devicePixelRatio())
-                && qFuzzyCompare(drawnAt, added->devicePixelRatio()))
-                handle->setScreen(added);
-        },
+        [&window](QScreen *added) { putOnScreenOfItsDensity(window, added); },
         Qt::QueuedConnection);
+    QObject::connect(
+        &window, &QWindow::screenChanged, &window,
+        [&window] { putOnScreenOfItsDensity(window, nullptr); }, Qt::QueuedConnection);
 }

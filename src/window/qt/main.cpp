@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     setUpApplication();
 
     IVeltrano window;
-    followScreensAnnouncedLate(window);
     window.show();
+    followScreensAnnouncedLate(*window.windowHandle());
     return QApplication::exec();
 }
