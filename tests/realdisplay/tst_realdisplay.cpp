@@ -316,8 +316,17 @@ QString TestRealDisplay::copyAllFrom(QPoint point)
             return notCopied;
         if (clipboardOwner->waitForFinished(kCopyWaitMs))
             return desktop->clipboard().value_or(notCopied);
-        if (attempt == 1)
+        if (attempt == 1) {
             qWarning("The copy did not arrive within %d ms: pressed again", kCopyWaitMs);
+            // Wine's clipboard manager, the thread of its desktop process that hands a program's
+            // copies on to X, now and then falls asleep just after taking a text from the X
+            // clipboard: it answers none of the program's messages, and neither that copy nor a
+            // later one reaches X until the X clipboard changes hands again. The clipboard is
+            // taken anew to wake it; a copy that waited and then arrives is the program's all the
+            // same.
+            if (underWine && !setClipboard(notCopied))
+                return notCopied;
+        }
     }
     return notCopied;
 }
