@@ -36,6 +36,7 @@ BENCH_DIR ?= build-bench
 WINDOWS_DIR ?= build-windows
 WEB_DIR ?= build-web
 FUZZ_DIR ?= build-fuzz
+WINEPREFIX_DIR ?= build-wineprefix
 DIST_DIR ?= dist
 # make test signs its release, and the clone check-release builds, with throwaway keys that
 # tools/make-test-keys.sh makes anew here; they never sign anything published.
@@ -50,7 +51,7 @@ CTEST = ctest -j $(TEST_JOBS) --output-on-failure --test-dir
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: all deps build build-sanitize run check check-docs test test-suites test-keys lint fuzz \
-	suite-windows-x64 suite-windows-x86 suite-orca lint-sources \
+	suite-windows-x64 suite-windows-x86 suite-orca wineprefix lint-beside lint-sources \
 	bench bench-web package pictures format clean windows web test-web release check-release
 
 all: build
@@ -106,30 +107,43 @@ web:
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 	@echo "The site is in $(WEB_DIR)/site: open $(WEB_DIR)/site/index.html"
 
-# Everything: the builds, the release and its check, then every suite (test-suites), with lint
-# beside the last of them.
+# Everything: the builds and the release, then every suite (test-suites) with the release's check
+# beside its first step and lint beside all of it. Lint runs at the lowest priority: it takes
+# only the processor time the suites leave, so it neither slows them nor waits for them.
 # The Windows programs and the page tested are the release's own: their tests are built into the
 # release's folders rather than the programs built twice.
 test: WINDOWS_DIR = build-release/windows
 test: WEB_DIR = build-release/web
-test: test-keys build build-sanitize release check-release windows web
+test: test-keys build build-sanitize release windows web
 	@tools/install-deps.sh test
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
 		-DCHESS_WINDOWS_PROGRAM_32=$(abspath $(WINDOWS_DIR))/i686/chess-binary-sum.exe \
 		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR)) -DCHESS_RELEASE_KEYS=$(TEST_KEYS)
-	$(MAKE) --no-print-directory test-suites WINDOWS_DIR=$(WINDOWS_DIR) WEB_DIR=$(WEB_DIR) \
-		BESIDE=lint-sources
+	$(MAKE) --no-print-directory -j 2 test-suites lint-beside WINDOWS_DIR=$(WINDOWS_DIR) \
+		WEB_DIR=$(WEB_DIR) FIRST_BESIDE=check-release
 
-# The page's suite, then the Linux build folders' tests; then both Windows builds' tests and Orca
-# reading the page side by side, and beside them BESIDE (make test: lint), for those mostly wait
-# on Wine and on speech, leaving the processors half idle. Each one's output comes whole when
-# it ends.
-test-suites: test-web
+# The suites, in three steps, each one's output whole when it ends. First the page's suite, one
+# Wine prefix that every build folder's tests copy (a new one costs Wine half a minute of both
+# cores) and FIRST_BESIDE, side by side, for the browsers leave the processors a third idle. Then
+# every test of the Linux build folders; their release tests read what check-release left.
+# Last, both Windows builds' tests and Orca reading the page, side by side, for they mostly wait
+# on Wine and on speech.
+test-suites: export CHESS_MADE_WINEPREFIX = $(abspath $(WINEPREFIX_DIR))
+test-suites:
 	@tools/install-deps.sh test
+	$(MAKE) --no-print-directory -j 3 --output-sync=target --assume-old=release \
+		test-web wineprefix $(FIRST_BESIDE)
 	$(CTEST) $(BUILD_DIR)
 	$(CTEST) $(SANITIZE_DIR)
-	$(MAKE) --no-print-directory -j 4 --output-sync=target \
-		suite-windows-x64 suite-windows-x86 suite-orca $(BESIDE)
+	$(MAKE) --no-print-directory -j 3 --output-sync=target \
+		suite-windows-x64 suite-windows-x86 suite-orca
+
+wineprefix:
+	env -u CHESS_MADE_WINEPREFIX tests/windows/wineprefix.sh make $(WINEPREFIX_DIR)
+
+lint-beside:
+	@nice -n 19 $(MAKE) --no-print-directory lint-sources >$(BUILD_DIR)/lint.log 2>&1; \
+		status=$$?; cat $(BUILD_DIR)/lint.log; exit $$status
 
 suite-windows-x64:
 	$(CTEST) $(WINDOWS_DIR)/x86_64
@@ -222,4 +236,5 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(WINDOWS_DIR) $(WEB_DIR) \
-		build-tools build-release build-release-check $(DIST_DIR) $(TEST_KEYS)
+		build-tools build-release build-release-check $(WINEPREFIX_DIR) $(DIST_DIR) \
+		$(TEST_KEYS)
