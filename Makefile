@@ -139,7 +139,7 @@ test-suites:
 		suite-windows-x64 suite-windows-x86 suite-orca
 
 wineprefix:
-	env -u CHESS_MADE_WINEPREFIX tests/windows/wineprefix.sh make $(WINEPREFIX_DIR)
+	env -u CHESS_MADE_WINEPREFIX tests/windows/wineprefix.sh make $(abspath $(WINEPREFIX_DIR))
 
 lint-beside:
 	@nice -n 19 $(MAKE) --no-print-directory lint-sources >$(BUILD_DIR)/lint.log 2>&1; \
