@@ -107,11 +107,10 @@ web:
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 	@echo "The site is in $(WEB_DIR)/site: open $(WEB_DIR)/site/index.html"
 
-# Everything: the builds and the release, then every suite (test-suites) with the release's check
-# beside its first step and lint beside all of it. Lint runs at the lowest priority: it takes
-# only the processor time the suites leave, so it neither slows them nor waits for them.
-# The Windows programs and the page tested are the release's own: their tests are built into the
-# release's folders rather than the programs built twice.
+# Everything: the builds and the release, then every suite (test-suites), with the release's
+# check beside their first step and lint beside all of them at the lowest priority, on the
+# processor time they leave. The Windows programs and the page tested are the release's own:
+# their tests are built into the release's folders rather than the programs built twice.
 test: WINDOWS_DIR = build-release/windows
 test: WEB_DIR = build-release/web
 test: test-keys build build-sanitize release windows web
@@ -122,12 +121,11 @@ test: test-keys build build-sanitize release windows web
 	$(MAKE) --no-print-directory -j 2 test-suites lint-beside WINDOWS_DIR=$(WINDOWS_DIR) \
 		WEB_DIR=$(WEB_DIR) FIRST_BESIDE=check-release
 
-# The suites, in three steps, each one's output whole when it ends. First the page's suite, one
-# Wine prefix that every build folder's tests copy (a new one costs Wine half a minute of both
-# cores) and FIRST_BESIDE, side by side, for the browsers leave the processors a third idle. Then
-# every test of the Linux build folders; their release tests read what check-release left.
-# Last, both Windows builds' tests and Orca reading the page, side by side, for they mostly wait
-# on Wine and on speech.
+# The suites in turn, on builds already made; side by side where they leave the processors idle,
+# each one's output whole when it ends: the page's suite, the Wine prefix every build folder's
+# tests copy (Wine takes half a minute of both cores to make one) and FIRST_BESIDE; each Linux
+# build folder's tests (the release's read check-release's logs); both Windows builds' tests and
+# Orca reading the page.
 test-suites: export CHESS_MADE_WINEPREFIX = $(abspath $(WINEPREFIX_DIR))
 test-suites:
 	@tools/install-deps.sh test
