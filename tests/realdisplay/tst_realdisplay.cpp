@@ -312,13 +312,25 @@ QString TestRealDisplay::copyAllFrom(QPoint point)
     // Wine reads the keyboard's state afresh when a window takes the focus; where it runs slowly
     // (32-bit Wine under emulation on a busy machine) a chord that comes meanwhile can lose its
     // Ctrl. Then the copy is pressed once more, as a person would, and the test says so.
+    // What a failure says: a copy that never arrived, or one that arrived but could not be read.
+    QString failure;
     for (int attempt = 1; attempt <= 2; ++attempt) {
+        failure = notCopied;
         if (!keys(selectAll + QStringList {QStringLiteral("ctrl+c")}))
             return notCopied;
-        if (clipboardOwner->waitForFinished(kCopyWaitMs))
-            return desktop->clipboard().value_or(notCopied);
+        if (clipboardOwner->waitForFinished(kCopyWaitMs)) {
+            // Under Wine the same manager answers whoever asks X for the copy, and may sleep
+            // then too: a copy that arrived but cannot be read is pressed again as well.
+            const std::optional<QString> copied = desktop->clipboard();
+            if (copied)
+                return *copied;
+            failure = QStringLiteral("\u2042 copied, not readable");
+            if (!underWine)
+                return failure;
+        }
         if (attempt == 1) {
-            qWarning("The copy did not arrive within %d ms: pressed again", kCopyWaitMs);
+            qWarning("The copy did not arrive within %d ms, or could not be read: pressed again",
+                kCopyWaitMs);
             // Wine's clipboard manager, the thread of its desktop process that hands a program's
             // copies on to X, now and then falls asleep just after taking a text from the X
             // clipboard: it answers none of the program's messages, and neither that copy nor a
@@ -329,7 +341,7 @@ QString TestRealDisplay::copyAllFrom(QPoint point)
                 return notCopied;
         }
     }
-    return notCopied;
+    return failure;
 }
 
 void TestRealDisplay::statementAtStart()
