@@ -296,7 +296,7 @@ bool TestRealDisplay::setClipboard(const QString &text)
 // our own clipboard tool, which then exits: that tells a fresh copy from a stale one. The clipboard
 // is only set anew when no tool of ours holds it, since a paste may still be on its way to the
 // program: replacing the text under it would paste the new text instead. (Under Wine a copy that
-// has waited 30 s sets it anew too: no paste is on its way by then.)
+// has waited 30 s, or could not be read, sets it anew too: no paste is on its way by then.)
 QString TestRealDisplay::copyAllFrom(QPoint point)
 {
     QString notCopied = QStringLiteral("\u2042 not copied");
