@@ -23,8 +23,9 @@ web_build=${WEB_BUILD_DIR:-build-web}
 mapfile -t web_analysed < <(printf '%s\n' "${analysed[@]}" | grep '^src/window/web/' || true)
 mapfile -t analysed < <(printf '%s\n' "${analysed[@]}" | grep -v '^src/window/web/')
 
-# clang-tidy on the files given after `--`, one at a time and in parallel, with the flags of the
-# build folder named and any extra arguments before `--`; what it finds goes to LOG and fails.
+# clang-tidy on the files given after `--`, as many at a time as there are processors, the
+# largest first so that none is left alone at the end; with the flags of the build folder named
+# and any extra arguments before `--`. What it finds goes to LOG and fails.
 #   tidy BUILD_DIR LOG [EXTRA_ARG...] -- FILE...
 tidy() {
     local build_dir=$1 log=$2
@@ -35,7 +36,7 @@ tidy() {
         shift
     done
     shift
-    printf '%s\n' "$@" \
+    stat -c '%s %n' "$@" | sort -rn | cut -d ' ' -f 2 \
         | xargs -P "$(nproc 2>/dev/null || echo 2)" -n 1 clang-tidy -p "$build_dir" --quiet "${extra[@]}" 2>&1 \
         | { grep -vE '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed|^Use -header-filter' || true; } \
         | tee "$log"
@@ -52,26 +53,30 @@ cppcheck --quiet --error-exitcode=1 --language=c++ --std=c++20 --library=qt --in
     --library=windows \
     -I src/listing -I src/window/design -I src/window/qt -I tests/support -I tools "${units[@]}"
 
-echo "clang-tidy: ${#analysed[@]} files"
-tidy "$build" "$build/clang-tidy.log" -- "${analysed[@]}"
-
-echo "clang-tidy, Windows: ${#windows_analysed[@]} files"
-[ -f "$windows_build/compile_commands.json" ] || {
-    echo "no $windows_build/compile_commands.json: run make windows first" >&2
-    exit 1
-}
+# The three builds' files side by side: one build's last files would leave processors idle.
+echo "clang-tidy: ${#analysed[@]} files; Windows: ${#windows_analysed[@]}; WebAssembly: ${#web_analysed[@]}"
+for folder in "$windows_build" "$web_build"; do
+    [ -f "$folder/compile_commands.json" ] || {
+        echo "no $folder/compile_commands.json: run make windows and make web first" >&2
+        exit 1
+    }
+done
 cxx_headers=$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-win32/include/c++ | tail -n 1)
+sysroot=$(NODE_PATH=/usr/share/nodejs em-config CACHE)/sysroot
+groups=()
+tidy "$build" "$build/clang-tidy.log" -- "${analysed[@]}" &
+groups+=($!)
 tidy "$windows_build" "$build/clang-tidy-windows.log" --target=x86_64-w64-mingw32 \
     "-isystem$cxx_headers" "-isystem$cxx_headers/x86_64-w64-mingw32" \
-    "-isystem$cxx_headers/backward" -- "${windows_analysed[@]}"
-
-echo "clang-tidy, WebAssembly: ${#web_analysed[@]} files"
-[ -f "$web_build/compile_commands.json" ] || {
-    echo "no $web_build/compile_commands.json: run make web first" >&2
-    exit 1
-}
-sysroot=$(NODE_PATH=/usr/share/nodejs em-config CACHE)/sysroot
+    "-isystem$cxx_headers/backward" -- "${windows_analysed[@]}" &
+groups+=($!)
 tidy "$web_build" "$web_build/clang-tidy.log" --target=wasm32-unknown-emscripten \
     --sysroot="$sysroot" -D__EMSCRIPTEN__ -Xclang -iwithsysroot/include/compat \
-    -- "${web_analysed[@]}"
+    -- "${web_analysed[@]}" &
+groups+=($!)
+found=0
+for group in "${groups[@]}"; do
+    wait "$group" || found=1
+done
+[ "$found" -eq 0 ]
 echo "lint: clean"
