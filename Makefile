@@ -52,8 +52,7 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: all deps build build-sanitize run check check-docs test test-suites test-keys lint fuzz \
 	suite-windows-x64 suite-windows-x86 suite-orca wineprefix lint-beside lint-sources \
-	test-builds-suites bench bench-web package pictures format clean windows web test-web release \
-	check-release
+	bench bench-web package pictures format clean windows web test-web release check-release
 
 all: build
 
@@ -108,26 +107,19 @@ web:
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 	@echo "The site is in $(WEB_DIR)/site: open $(WEB_DIR)/site/index.html"
 
-# Everything: the Linux build and the release; then, beside lint at the lowest priority (on the
-# processor time the rest leaves), the other builds and every suite (test-suites), with the
-# release's check beside their first step. Lint needs only the Linux build and the release's
-# configured Windows and web folders. The Windows programs and the page tested are the
-# release's own: their tests are built into the release's folders rather than the programs
-# built twice.
+# Everything: the builds and the release, then every suite (test-suites), with the release's
+# check beside their first step and lint beside all of them at the lowest priority, on the
+# processor time they leave. The Windows programs and the page tested are the release's own:
+# their tests are built into the release's folders rather than the programs built twice.
 test: WINDOWS_DIR = build-release/windows
 test: WEB_DIR = build-release/web
-test: test-keys build release
+test: test-keys build build-sanitize release windows web
 	@tools/install-deps.sh test
 	cmake -S . -B $(BUILD_DIR) -DCHESS_WINDOWS_PROGRAM=$(abspath $(WINDOWS_DIR))/x86_64/chess-binary-sum.exe \
 		-DCHESS_WINDOWS_PROGRAM_32=$(abspath $(WINDOWS_DIR))/i686/chess-binary-sum.exe \
 		-DCHESS_RELEASE_DIR=$(abspath $(DIST_DIR)) -DCHESS_RELEASE_KEYS=$(TEST_KEYS)
-	$(MAKE) --no-print-directory -j 2 lint-beside test-builds-suites WINDOWS_DIR=$(WINDOWS_DIR) \
+	$(MAKE) --no-print-directory -j 2 test-suites lint-beside WINDOWS_DIR=$(WINDOWS_DIR) \
 		WEB_DIR=$(WEB_DIR) FIRST_BESIDE=check-release
-
-# One build after another, each on every processor, then the suites.
-test-builds-suites:
-	$(MAKE) --no-print-directory -j 1 build-sanitize windows web
-	$(MAKE) --no-print-directory test-suites
 
 # The suites in turn, on builds already made; side by side where they leave the processors idle,
 # each one's output whole when it ends: the page's suite, the Wine prefix every build folder's
