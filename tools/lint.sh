@@ -23,9 +23,9 @@ web_build=${WEB_BUILD_DIR:-build-web}
 mapfile -t web_analysed < <(printf '%s\n' "${analysed[@]}" | grep '^src/window/web/' || true)
 mapfile -t analysed < <(printf '%s\n' "${analysed[@]}" | grep -v '^src/window/web/')
 
-# clang-tidy on the files given after `--`, as many at a time as there are processors, the
-# largest first so that none is left alone at the end; with the flags of the build folder named
-# and any extra arguments before `--`. What it finds goes to LOG and fails.
+# clang-tidy on the files given after `--`, the largest first and as many at a time as there are
+# processors, with the flags of the build folder named and any extra arguments before `--`; what
+# it finds goes to LOG and fails.
 #   tidy BUILD_DIR LOG [EXTRA_ARG...] -- FILE...
 tidy() {
     local build_dir=$1 log=$2
