@@ -13,9 +13,9 @@ set(CHESS_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 # stops and starts, a keyring); the FIXTURES_ make and remove what several tests share.
 #
 # Under the sanitizers every test fails on a leak, and a report of undefined behaviour stops it
-# at once. Qt's Wayland plugin leaves objects behind at exit (tests/lsan.supp) whose stacks pass
-# through libraries without frame pointers: the Wayland tests take the slow unwinder, which sees
-# past them.
+# at once. Qt's Wayland plugin and its accessibility bridge leave objects behind at exit
+# (tests/lsan.supp) whose stacks pass through libraries without frame pointers: the Wayland and
+# accessibility tests take the slow unwinder, which sees past them.
 function(chess_add_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT"
         "COMMAND;LABELS;ENVIRONMENT;RESOURCE_LOCK;FIXTURES_REQUIRED;FIXTURES_SETUP;FIXTURES_CLEANUP")
@@ -37,8 +37,10 @@ function(chess_add_test name)
     set(environment ${arg_ENVIRONMENT})
     if(CHESS_SANITIZE)
         set(unwind "")
-        # The labels come as one argument ("realdisplay;wayland"), which PARSE_ARGV keeps whole.
-        if(arg_LABELS MATCHES "(^|;)wayland(;|$)")
+        # The labels come as one argument ("realdisplay;wayland"), which PARSE_ARGV keeps whole,
+        # its semicolons escaped.
+        string(REPLACE "\\;" ";" labels "${arg_LABELS}")
+        if("wayland" IN_LIST labels OR "accessibility" IN_LIST labels)
             set(unwind ":fast_unwind_on_malloc=0")
         endif()
         list(APPEND environment

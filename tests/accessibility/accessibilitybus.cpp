@@ -56,6 +56,23 @@ QString AccessibilityBus::start()
     return {};
 }
 
+std::optional<qint64> AccessibilityBus::registryProcessId() const
+{
+    // Printed as "   uint32 1234".
+    const auto reply = ChildProcesses::run(environment(), QStringLiteral("dbus-send"),
+        {QStringLiteral("--bus=") + accessibilityBus, QStringLiteral("--print-reply=literal"),
+            QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
+            QStringLiteral("string:org.a11y.atspi.Registry")});
+    if (!reply)
+        return std::nullopt;
+    bool isNumber = false;
+    const qint64 processId = reply->simplified().split(' ').value(1).toLongLong(&isNumber);
+    if (!isNumber || processId <= 0)
+        return std::nullopt;
+    return processId;
+}
+
 std::optional<QByteArray> AccessibilityBus::send(const QStringList &arguments) const
 {
     return ChildProcesses::run(environment(), QStringLiteral("dbus-send"),

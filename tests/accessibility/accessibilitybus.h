@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <optional>
 
 // What a desktop has running when a screen reader is on: a session bus, the accessibility bus
@@ -29,6 +30,9 @@ public:
     QString sessionAddress() const { return sessionBus; }
     // The bus on which assistive technologies and programs meet, as libatspi takes it.
     QString accessibilityAddress() const { return accessibilityBus; }
+    // The registry's process (at-spi2-registryd), which a toolkit asks about each key while a
+    // screen reader listens; nothing if the accessibility bus does not know it.
+    std::optional<qint64> registryProcessId() const;
 
 private:
     QProcessEnvironment environment() const;

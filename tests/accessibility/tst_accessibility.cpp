@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -35,6 +37,23 @@ QString described(const ExpectedControl &control)
     return control.atspiRole + QStringLiteral(" \u00ab") + control.accessibleName
         + QStringLiteral("\u00bb");
 }
+
+// Keeps a process stopped for as long as it lives, as a busy machine leaves one waiting.
+class Stalled
+{
+public:
+    explicit Stalled(qint64 processId)
+        : processId(static_cast<pid_t>(processId))
+    {
+        ::kill(this->processId, SIGSTOP);
+    }
+    ~Stalled() { ::kill(processId, SIGCONT); }
+    Stalled(const Stalled &) = delete;
+    Stalled &operator=(const Stalled &) = delete;
+
+private:
+    pid_t processId;
+};
 
 } // namespace
 
@@ -58,6 +77,7 @@ private slots:
     void outputReadAfterClick_data();
     void outputReadAfterClick();
     void closesCleanlyWithBridgeOn();
+    void closesCleanlyWhileTheRegistryStalls();
 
 private:
     std::optional<AtspiNode> findApplication(qint64 processId) const;
@@ -389,6 +409,30 @@ void TestAccessibility::closesCleanlyWithBridgeOn()
     const QString failed = desktop->closeCleanly({program, window}, [this] {
         cleanup();
         init();
+        return Desktop::Started {program, window};
+    });
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+}
+
+void TestAccessibility::closesCleanlyWhileTheRegistryStalls()
+{
+    // While a screen reader listens, Qt holds each key until the registry has said whether to
+    // pass it on, and a program may be closed while the registry has not: on X11 the close key
+    // itself is held so. The program must still end, and with nothing of its own left behind.
+    const std::optional<qint64> registry = bus.registryProcessId();
+    QVERIFY(registry);
+    // Just after it starts, the program may still wait on an answer from the registry (Qt 6.4
+    // waits up to 25 s); an answer from the program says that it waits no longer.
+    QVERIFY(frame && frame->screenExtents());
+    std::optional<Stalled> stalled(std::in_place, *registry);
+    const QString failed = desktop->closeCleanly({program, window}, [&] {
+        // A program registers through the registry as it starts.
+        stalled.reset();
+        cleanup();
+        init();
+        if (!frame || !frame->screenExtents())
+            return Desktop::Started {};
+        stalled.emplace(*registry);
         return Desktop::Started {program, window};
     });
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
