@@ -82,7 +82,7 @@ run:
 check:
 	@start=$$(date +%s); \
 	$(MAKE) --no-print-directory build && \
-	ctest --test-dir $(BUILD_DIR) -L '^(core|widgets|docs)$$' -j $(JOBS) --output-on-failure; \
+	ctest --test-dir $(BUILD_DIR) -L '^(core|widgets|docs|setup)$$' -j $(JOBS) --output-on-failure; \
 	status=$$?; echo "make check: $$(( $$(date +%s) - start )) s"; exit $$status
 
 check-docs:

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Lets this machine run 32-bit x86 programs and install i386 packages (32-bit Wine), and does
 # nothing where that is done already. Run before any i386 package is installed: their
-# maintainer scripts run i386 programs.
-#
-# A kernel built or booted without IA-32 emulation refuses every 32-bit program. There QEMU's
-# user-mode emulation runs them, registered with binfmt_misc for i386 ELF files; the registration
-# does not survive a reboot, so it is checked on every run. Wine needs a QEMU that honours
-# MAP_FIXED_NOREPLACE: Debian 12's QEMU 7.2 does not (every Wine process starts for a minute and
-# then fails to map its shared data), the 10.0 of bookworm-backports does.
+# maintainer scripts run i386 programs. It probes the machine, asks tools/i386-branch.sh which
+# way to go, and says which:
+#   native  the kernel runs 32-bit programs itself (IA-32 emulation): only the i386 architecture
+#           is added, and an interpreter an earlier run registered for them is taken away.
+#   qemu    the kernel refuses them: QEMU's user-mode emulation runs them, registered with
+#           binfmt_misc for i386 ELF files. The registration does not survive a reboot, so it is
+#           checked on every run. Wine needs a QEMU that honours MAP_FIXED_NOREPLACE: Debian 12's
+#           QEMU 7.2 does not (every Wine process starts for a minute and then fails to map its
+#           shared data), the 10.0 of bookworm-backports does.
+#   none    neither works (binfmt_misc cannot be mounted, as in some containers): it stops,
+#           saying what is missing, before anything is built.
 # Debian only; run as root or with sudo.
 set -euo pipefail
 
@@ -40,9 +44,38 @@ registered() {
         && grep -q '^flags: .*F' "$entry"
 }
 
-if ! registered && runs_32bit; then
-    exit 0 # the kernel runs them itself
-fi
+add_i386() {
+    dpkg --print-foreign-architectures | grep -qx i386 && return
+    "${as_root[@]}" dpkg --add-architecture i386
+    "${apt_get[@]}" update -q
+    echo "Added the i386 architecture; 32-bit programs run $1"
+}
+
+# Native or not is asked with our interpreter out of the way: binfmt_misc's entries come before
+# the kernel's own loader, so a registered QEMU would answer for it.
+[ ! -e "$entry" ] || echo 0 | "${as_root[@]}" tee "$entry" >/dev/null
+native=no
+runs_32bit && native=yes
+[ -e "$binfmt/register" ] || "${as_root[@]}" mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || true
+binfmt_usable=no
+[ -e "$binfmt/register" ] && binfmt_usable=yes
+branch=$("$(dirname "$0")/i386-branch.sh" "$native" "$binfmt_usable")
+case $branch in
+native)
+    [ ! -e "$entry" ] || echo -1 | "${as_root[@]}" tee "$entry" >/dev/null
+    add_i386 "in the kernel itself"
+    exit 0
+    ;;
+none)
+    echo "This machine cannot run 32-bit x86 programs, which 32-bit Wine and the tests of the" >&2
+    echo "32-bit Windows program need: its kernel has no IA-32 emulation (CONFIG_IA32_EMULATION," >&2
+    echo "or ia32_emulation=0 on its command line), and binfmt_misc cannot be mounted here for" >&2
+    echo "QEMU to run them instead. Boot a kernel with IA-32 emulation, or give this container" >&2
+    echo "binfmt_misc (mount -t binfmt_misc binfmt_misc $binfmt on its host), then run again." >&2
+    exit 1
+    ;;
+esac
+[ ! -e "$entry" ] || echo 1 | "${as_root[@]}" tee "$entry" >/dev/null
 
 qemu_version=$(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null || true)
 if [ -z "$qemu_version" ] || dpkg --compare-versions "$qemu_version" lt "$min_qemu"; then
@@ -70,8 +103,4 @@ if ! registered; then
     echo "Registered $qemu for 32-bit x86 programs"
 fi
 runs_32bit || { echo "A 32-bit program still does not run through $qemu" >&2; exit 1; }
-
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    "${as_root[@]}" dpkg --add-architecture i386
-    "${apt_get[@]}" update -q
-fi
+add_i386 "through QEMU $qemu_version"

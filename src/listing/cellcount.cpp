@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cellcount.h"
 
+#include <algorithm>
 #include <fast_float/fast_float.h>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -49,12 +51,20 @@ double readCellCount(std::u16string_view text)
 
     // strtod would read the point of the user's locale, and not every standard library we
     // build with has from_chars for double; fast_float is the exact, locale-free conversion
-    // behind libstdc++'s. Past the largest double it gives infinity, below the smallest 0.
+    // behind libstdc++'s.
     double value = 0.0;
     const auto [end, error] = fast_float::from_chars(
         number.data(), number.data() + number.size(), value, fast_float::chars_format::fixed);
-    if (error != std::errc {})
+    if (error == std::errc::result_out_of_range) {
+        // Versions differ here: fast_float 3.9 reports no error and gives infinity or 0, 8.0
+        // reports this one. The digits themselves tell which end was passed: with no exponent,
+        // only a whole part of 1 or more can overflow.
+        const std::size_t wholeDigits = std::min(number.find('.'), number.size());
+        const bool overflows = number.find_first_not_of('0') < wholeDigits;
+        value = overflows ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (error != std::errc {}) {
         value = 0.0; // no digit at all ("", "."): not a number
+    }
     return negative ? -value : value;
 }
 
