@@ -23,8 +23,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dist=${1:-dist}
 work=build-release
-jobs=$(nproc 2>/dev/null || echo 2)
-make=${MAKE:-make}
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 fail() { echo "release.sh: $*" >&2; exit 1; }
 
 # What else would leak into the files: the builder's clock, time zone, locale and umask.
@@ -60,15 +59,19 @@ mkdir -p "$work"
 # not the tests (CPack would otherwise build every target first).
 cmake -S . -B "$work/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-cmake --build "$work/linux" --target chess-binary-sum compressed_documents guide_page -j "$jobs"
+cmake --build "$work/linux" --target chess-binary-sum compressed_documents guide_page
 cpack -G DEB -B "$work/linux/deb" --config "$work/linux/CPackConfig.cmake"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
 [ -n "$version" ] || fail "CMake gave no project version"
 
-# The Windows programs and their installer packages, and the web site, by the same steps as
-# `make windows` and `make web`, in folders of their own.
-"$make" windows WINDOWS_DIR="$work/windows" WINDOWS_TARGETS="chess-binary-sum msi"
-"$make" web WEB_DIR="$work/web"
+# The Windows programs and their installer packages, and the web site, from the presets of
+# build-release/'s folders, which build as `make windows` and `make web` do.
+for preset in release-windows-x64 release-windows-x86; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" --target chess-binary-sum msi
+done
+cmake --preset release-web >/dev/null
+cmake --build --preset release-web
 
 stage="$work/dist"
 mkdir -p "$stage"

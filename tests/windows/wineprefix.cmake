@@ -12,7 +12,9 @@ function(add_wineprefix_fixture name prefix)
         chess_add_test(${name}_make COMMAND ${script} copy ${prefix} ${made_prefix}
             FIXTURES_SETUP ${name} FIXTURES_REQUIRED ${made})
     else()
-        chess_add_test(${name}_make COMMAND ${script} make ${prefix} FIXTURES_SETUP ${name})
+        # Under make test, a copy of the one prefix made for the whole run.
+        chess_add_test(${name}_make COMMAND ${script} make ${prefix} FIXTURES_SETUP ${name}
+            FIXTURES_REQUIRED suite.wineprefix)
     endif()
     chess_add_test(${name}_remove COMMAND ${script} remove ${prefix} FIXTURES_CLEANUP ${name})
 endfunction()

@@ -7,6 +7,9 @@
 #   wineprefix.sh copy PREFIX MADE_PREFIX
 set -euo pipefail
 export WINEPREFIX=$2 WINEDEBUG=-all
+# A run stopped midway may have left the prefix's server running, which would serve the new
+# prefix from the old one's state.
+[ "$1" = remove ] || [ ! -d "$WINEPREFIX" ] || wineserver --kill 2>/dev/null || true
 case $1 in
     make)
         rm -rf "$WINEPREFIX"
