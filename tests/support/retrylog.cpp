@@ -14,7 +14,6 @@ void RetryLog::note(const QString &what)
         return;
     // Tests side by side append to the one file: a single write of a whole line each.
     QFile log(path);
-    if (!log.open(QIODevice::Append | QIODevice::Text)
-        || log.write((line + u'\n').toUtf8()) < 0)
+    if (!log.open(QIODevice::Append | QIODevice::Text) || log.write((line + u'\n').toUtf8()) < 0)
         qWarning("the retry could not be written to %s", qPrintable(path));
 }
