@@ -6,14 +6,16 @@ set(CHESS_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 # Every test of every build is added through chess_add_test, so that what a test needs from the
 # others when ctest runs them side by side is said where the test is:
 #   chess_add_test(NAME COMMAND command [arg...]
-#       [LABELS "label;..."] [ENVIRONMENT VAR=value...] [TIMEOUT seconds] [PROCESSORS n]
+#       [LABELS "label;..."] [ENVIRONMENT VAR=value...] [TIMEOUT seconds] [PROCESSORS n] [COST n]
 #       [RESOURCE_LOCK name...] [FIXTURES_REQUIRED name...] [FIXTURES_SETUP name...]
 #       [FIXTURES_CLEANUP name...] [PASS_REGULAR_EXPRESSION regex])
 # RESOURCE_LOCK names what the test must have to itself (a Wine prefix whose desktop process it
 # stops and starts, a keyring); the FIXTURES_ make and remove what several tests share.
 # PROCESSORS is what the test keeps busy, in ctest's slots: make test gives ctest several
 # slots for each processor (CHESS_SLOTS_PER_PROCESSOR), since most tests wait on a display, Wine
-# or a browser; one slot is the default.
+# or a browser; one slot is the default. A test that needs more slots waits until that many are
+# free at once, while smaller ones keep taking them: claims stay small. COST starts the longest
+# first where a clean tree has no run for ctest to learn their times from.
 #
 # make test runs every build folder's tests in one ctest run (CHESS_SUITE), so each folder but
 # build/ names its tests, fixtures and locks in a scope of its own (CHESS_TEST_SCOPE, set by its
@@ -22,7 +24,7 @@ set(CHESS_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 set(CHESS_TEST_SCOPE "" CACHE STRING "What this build folder's tests are named in, in make test's one run")
 
 function(chess_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;PROCESSORS;PASS_REGULAR_EXPRESSION"
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;PROCESSORS;COST;PASS_REGULAR_EXPRESSION"
         "COMMAND;LABELS;ENVIRONMENT;RESOURCE_LOCK;FIXTURES_REQUIRED;FIXTURES_SETUP;FIXTURES_CLEANUP")
     if(arg_UNPARSED_ARGUMENTS OR NOT arg_COMMAND)
         message(FATAL_ERROR "chess_add_test(${name}): COMMAND missing or unknown arguments: "
@@ -63,7 +65,7 @@ function(chess_add_test name)
     if(environment)
         set_property(TEST ${name} PROPERTY ENVIRONMENT ${environment})
     endif()
-    foreach(property IN ITEMS LABELS TIMEOUT PROCESSORS RESOURCE_LOCK FIXTURES_REQUIRED
+    foreach(property IN ITEMS LABELS TIMEOUT PROCESSORS COST RESOURCE_LOCK FIXTURES_REQUIRED
             FIXTURES_SETUP FIXTURES_CLEANUP PASS_REGULAR_EXPRESSION)
         if(DEFINED arg_${property})
             set_property(TEST ${name} PROPERTY ${property} ${arg_${property}})

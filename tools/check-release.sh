@@ -18,6 +18,14 @@ done
 
 rm -rf "$work"
 mkdir -p "$work"
+# The clones sign with a copy of the keyring, and so with an agent of their own: the tests that
+# sign beside this one start and stop the keyring's agent.
+if [ -n "${GNUPGHOME:-}" ]; then
+    mkdir -m 700 "$work/gnupg"
+    tar -C "$GNUPGHOME" --exclude='S.*' -cf - . | tar -C "$work/gnupg" -xf -
+    export GNUPGHOME=$work/gnupg
+    trap 'gpgconf --kill gpg-agent 2>/dev/null || true' EXIT
+fi
 started=$(date +%s)
 build() { # DIR UMASK TZ LANG
     (

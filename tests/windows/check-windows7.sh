@@ -32,6 +32,9 @@ imports=$(awk '
     /^\tDLL Name: / { dll = tolower($3); next }
     dll != "" && /^\tvma:/ { next }
     dll != "" && /^\t[0-9a-f]+\t +[0-9]+  [^ ]+$/ { print dll, $3; next }
+    # binutils 2.42 and later (2.44 in Debian 13) add an ordinal column, <none> for an import by
+    # name, and give the hint in hexadecimal.
+    dll != "" && /^\t[0-9a-f]+  <none>  [0-9a-f]+  [^ ]+$/ { print dll, $4; next }
     dll != "" && /^$/ { dll = ""; next }
     dll != "" { print dll, "unreadable:" $0 }
 ' <<<"$private")
