@@ -22,6 +22,13 @@ set(CHESS_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 # preset: "sanitize/tst_iveltrano"). Fixtures and locks named "suite." are the whole run's.
 #
 set(CHESS_TEST_SCOPE "" CACHE STRING "What this build folder's tests are named in, in make test's one run")
+# What the tests of the Linux build are given to test beside its own (the test preset sets them,
+# the linux preset empties them); declared here, where a build without the tests sees them too.
+set(CHESS_SUITE_FOLDERS "" CACHE STRING "The other build folders whose tests make test runs with these")
+set(CHESS_WINDOWS_PROGRAM "" CACHE FILEPATH "The 64-bit Windows program for the test under Wine")
+set(CHESS_WINDOWS_PROGRAM_32 "" CACHE FILEPATH "The 32-bit Windows program for the test under Wine")
+set(CHESS_RELEASE_DIR "" CACHE PATH "The folder make release wrote, for its tests")
+set(CHESS_RELEASE_KEYS "" CACHE PATH "The throwaway keys the release was signed with, if any")
 
 function(chess_add_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;PROCESSORS;COST;PASS_REGULAR_EXPRESSION"
