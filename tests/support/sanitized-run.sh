@@ -9,10 +9,10 @@
 # tracer then scans that range and dies ("Tracer caught signal 11 ... LeakSanitizer has
 # encountered a fatal error") before it has looked for any leak, whenever a block of a thread
 # still running landed there: google/sanitizers#1322, mended in LLVM 17, whose runtime asks its
-# allocator instead. Without the interception no range is recorded; the blocks are heap chunks
-# that glibc allocated, which LeakSanitizer still reaches, so what a thread keeps in them is not
-# taken for a leak, and a leak is still found (both seen with a library of our own, on the main
-# thread and on another).
+# allocator instead. Without the interception no range is recorded, and a leak is still found:
+# the blocks are heap chunks that LeakSanitizer reaches, or takes for roots as it does all that
+# __tls_get_addr allocates, so what a thread keeps in them is not taken for a leak
+# (tests/sanitizers/tst_dynamictls.cpp).
 set -euo pipefail
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
 exec "$@"
