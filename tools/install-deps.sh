@@ -40,6 +40,7 @@ add_set() {
             doctest-dev               # the core's tests, in plain C++ for every compiler
             python3                   # the documents' check
             libwayland-dev pkg-config # our virtual keyboard and mouse for the compositor
+            libxcb1-dev               # reading an X display's windows as they come and go
             libatspi2.0-dev           # reading the program as a screen reader does
             desktop-file-utils appstream  # validating the launcher and the software-centre entry
             dpkg-dev lintian          # building the Debian package (dpkg-shlibdeps) and checking it

@@ -406,11 +406,7 @@ void TestAccessibility::outputReadAfterClick()
 
 void TestAccessibility::closesCleanlyWithBridgeOn()
 {
-    const QString failed = desktop->closeCleanly({program, window}, [this] {
-        cleanup();
-        init();
-        return Desktop::Started {program, window};
-    });
+    const QString failed = desktop->closeCleanly(program, window);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
@@ -424,17 +420,8 @@ void TestAccessibility::closesCleanlyWhileTheRegistryStalls()
     // Just after it starts, the program may still wait on an answer from the registry (Qt 6.4
     // waits up to 25 s); an answer from the program says that it waits no longer.
     QVERIFY(frame && frame->screenExtents());
-    std::optional<Stalled> stalled(std::in_place, *registry);
-    const QString failed = desktop->closeCleanly({program, window}, [&] {
-        // A program registers through the registry as it starts.
-        stalled.reset();
-        cleanup();
-        init();
-        if (!frame || !frame->screenExtents())
-            return Desktop::Started {};
-        stalled.emplace(*registry);
-        return Desktop::Started {program, window};
-    });
+    const Stalled stalled(*registry);
+    const QString failed = desktop->closeCleanly(program, window);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 

@@ -10,14 +10,6 @@
 namespace {
 
 constexpr int kEndMs = 5'000;
-constexpr int kAttempts = 3;
-
-// LeakSanitizer failing in itself, as opposed to reporting a leak.
-bool leakCheckNeverRan(const QByteArray &said)
-{
-    return said.contains("LeakSanitizer has encountered a fatal error")
-        && !said.contains("LeakSanitizer: detected memory leaks");
-}
 
 // A test's failure message is cut at 1 KiB, and CI keeps only the log's tail: the lines that
 // say what went wrong, with each report's first frames, before the rest of the program's words.
@@ -51,24 +43,23 @@ void Desktop::stop(QProcess *process)
     ChildProcesses::stop(process);
 }
 
-QString Desktop::closeCleanly(Started started, const std::function<Started()> &startAgain) const
+QString Desktop::closeCleanly(QProcess *program, const QString &window) const
 {
-    for (int attempt = 1;; ++attempt) {
-        auto [program, window] = started;
-        if (!program || window.isEmpty())
-            return QStringLiteral("the program did not start again");
-        if (!close(window))
-            return QStringLiteral("the window did not close");
-        if (!program->waitForFinished(kEndMs))
-            return QStringLiteral("the program did not end");
-        if (program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0)
-            return {};
-        const QByteArray said = program->readAllStandardOutput() + program->readAllStandardError();
-        if (attempt == kAttempts || !leakCheckNeverRan(said)) {
-            qWarning("The program's last words:\n%s", said.constData());
-            return QStringLiteral("ended with %1\n%2").arg(program->exitCode()).arg(digest(said));
-        }
-        qWarning("LeakSanitizer failed in itself at the program's exit; it runs once more");
-        started = startAgain();
-    }
+    if (!program || window.isEmpty())
+        return QStringLiteral("no program shown to close");
+    if (!close(window))
+        return QStringLiteral("the window did not close");
+    if (!program->waitForFinished(kEndMs))
+        return QStringLiteral("the program did not end");
+    if (program->exitStatus() == QProcess::NormalExit && program->exitCode() == 0)
+        return {};
+    const QByteArray said = program->readAllStandardOutput() + program->readAllStandardError();
+    qWarning("The program's last words:\n%s", said.constData());
+    return QStringLiteral("ended with %1\n%2").arg(program->exitCode()).arg(digest(said));
+}
+
+QString Desktop::closeCleanly(
+    const Started &started, const std::function<Started()> & /*startAgain*/) const
+{
+    return closeCleanly(started.first, started.second);
 }

@@ -57,12 +57,12 @@ public:
     // Closes the window as the desktop's own close key does.
     virtual bool close(const QString &window) const = 0;
     // Closes the program's window and waits for the program to end: empty when it ended
-    // cleanly, else why not, in its own last words (a sanitizer's report). LeakSanitizer's
-    // tracer now and then crashes in itself at exit, before any leak was looked for; that says
-    // nothing of the program, so startAgain() gives a fresh run of it (its process and window,
-    // or a null process), which is closed in turn, twice at most.
+    // cleanly, else why not, in its own last words (a sanitizer's report).
+    QString closeCleanly(QProcess *program, const QString &window) const;
+    // The same, for a caller still written for the time when a program was started again after
+    // LeakSanitizer failed in itself at its exit; startAgain is never called.
     using Started = std::pair<QProcess *, QString>;
-    QString closeCleanly(Started started, const std::function<Started()> &startAgain) const;
+    QString closeCleanly(const Started &started, const std::function<Started()> &startAgain) const;
 
     // Starts the session's clipboard tool, which takes the clipboard with the text written to
     // its standard input and holds it, in the foreground, until another client takes it.

@@ -3,13 +3,178 @@
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
-#include <QThread>
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <poll.h>
+#include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
 // A program that has shown nothing in this time shows nothing: far longer than even 32-bit Wine
 // under emulation takes on a busy machine.
 constexpr std::chrono::seconds kWindowWait {30};
+// What the program's caption holds, in whatever encoding its toolkit names the window.
+constexpr QByteArrayView kCaptionMark("example.org");
+
+struct XcbDisconnect
+{
+    void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
+};
+using Connection = std::unique_ptr<xcb_connection_t, XcbDisconnect>;
+template<typename T>
+using Owned = std::unique_ptr<T, decltype(&std::free)>;
+
+// What libxcb hands back, freed as it asks.
+template<typename T>
+Owned<T> owned(T *reply)
+{
+    return {reply, &std::free};
+}
+
+// The windows on an X display, read by a client of the test's own: the tree is walked anew
+// whenever the display tells of a change, and a window that goes away while it is read (as those
+// of a program still closing do) is left out of that walk, where a tool would give up on the
+// error.
+class WindowWatch
+{
+public:
+    explicit WindowWatch(const QString &display)
+        : connection(xcb_connect(display.toLatin1().constData(), nullptr))
+    {
+        if (xcb_connection_has_error(connection.get()))
+            return;
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data->root;
+        pidAtom = atom("_NET_WM_PID");
+        netNameAtom = atom("_NET_WM_NAME");
+    }
+
+    bool connected() const { return root != XCB_WINDOW_NONE; }
+
+    // The first window of the process that is viewable and has the program's caption, or none.
+    xcb_window_t find(qint64 processId)
+    {
+        std::vector<xcb_window_t> level {root};
+        watch(level);
+        while (!level.empty()) {
+            std::vector<xcb_window_t> children;
+            std::vector<xcb_query_tree_cookie_t> trees;
+            trees.reserve(level.size());
+            std::transform(level.begin(), level.end(), std::back_inserter(trees),
+                [this](xcb_window_t window) { return xcb_query_tree(connection.get(), window); });
+            for (const xcb_query_tree_cookie_t cookie : trees) {
+                const auto tree = owned(xcb_query_tree_reply(connection.get(), cookie, nullptr));
+                if (!tree)
+                    continue; // gone since its parent listed it
+                const xcb_window_t *child = xcb_query_tree_children(tree.get());
+                children.insert(
+                    children.end(), child, child + xcb_query_tree_children_length(tree.get()));
+            }
+            // Watched before they are read, so that what changes after a read is told of.
+            watch(children);
+            if (const xcb_window_t shown = firstShown(children, processId);
+                shown != XCB_WINDOW_NONE)
+                return shown;
+            level = std::move(children);
+        }
+        return XCB_WINDOW_NONE;
+    }
+
+    // Waits until the display tells of a change to a window watched, or of one that went away
+    // while it was read; false once the deadline has passed first.
+    bool waitForChange(const QDeadlineTimer &deadline)
+    {
+        xcb_flush(connection.get());
+        for (;;) {
+            if (owned(xcb_poll_for_event(connection.get()))) {
+                while (owned(xcb_poll_for_queued_event(connection.get()))) { }
+                return true;
+            }
+            if (xcb_connection_has_error(connection.get()) || deadline.hasExpired())
+                return false;
+            pollfd ready {xcb_get_file_descriptor(connection.get()), POLLIN, 0};
+            ::poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
+        }
+    }
+
+private:
+    xcb_atom_t atom(const char *name) const
+    {
+        const auto cookie
+            = xcb_intern_atom(connection.get(), 0, static_cast<uint16_t>(qstrlen(name)), name);
+        const auto reply = owned(xcb_intern_atom_reply(connection.get(), cookie, nullptr));
+        return reply ? reply->atom : xcb_atom_t {XCB_ATOM_NONE};
+    }
+
+    // Asks to be told when each window is mapped, unmapped, renamed or given children. A window
+    // already gone answers with an error, which only makes the next wait return sooner.
+    void watch(const std::vector<xcb_window_t> &windows) const
+    {
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY
+            | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        for (const xcb_window_t window : windows)
+            xcb_change_window_attributes(connection.get(), window, XCB_CW_EVENT_MASK, &mask);
+    }
+
+    xcb_get_property_cookie_t property(xcb_window_t window, xcb_atom_t name) const
+    {
+        constexpr uint32_t kLongs = 256;
+        return xcb_get_property(
+            connection.get(), 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, kLongs);
+    }
+
+    QByteArray text(xcb_get_property_cookie_t cookie) const
+    {
+        const auto reply = owned(xcb_get_property_reply(connection.get(), cookie, nullptr));
+        if (!reply || reply->format != 8)
+            return {};
+        return {static_cast<const char *>(xcb_get_property_value(reply.get())),
+            xcb_get_property_value_length(reply.get())};
+    }
+
+    xcb_window_t firstShown(const std::vector<xcb_window_t> &windows, qint64 processId) const
+    {
+        struct Asked
+        {
+            xcb_window_t window;
+            xcb_get_window_attributes_cookie_t attributes;
+            xcb_get_property_cookie_t pid;
+            xcb_get_property_cookie_t netName;
+            xcb_get_property_cookie_t name;
+        };
+        std::vector<Asked> asked;
+        asked.reserve(windows.size());
+        std::transform(
+            windows.begin(), windows.end(), std::back_inserter(asked), [this](xcb_window_t window) {
+                return Asked {window, xcb_get_window_attributes(connection.get(), window),
+                    property(window, pidAtom), property(window, netNameAtom),
+                    property(window, XCB_ATOM_WM_NAME)};
+            });
+        // Every reply is taken, also after a match, so that none is left waiting.
+        xcb_window_t shown = XCB_WINDOW_NONE;
+        for (const Asked &each : asked) {
+            const auto attributes = owned(
+                xcb_get_window_attributes_reply(connection.get(), each.attributes, nullptr));
+            const auto pid = owned(xcb_get_property_reply(connection.get(), each.pid, nullptr));
+            const bool named = text(each.netName).contains(kCaptionMark)
+                || text(each.name).contains(kCaptionMark);
+            const bool ours = pid && pid->format == 32 && pid->value_len == 1
+                && *static_cast<const uint32_t *>(xcb_get_property_value(pid.get()))
+                    == static_cast<uint32_t>(processId);
+            if (shown == XCB_WINDOW_NONE && attributes
+                && attributes->map_state == XCB_MAP_STATE_VIEWABLE && ours && named)
+                shown = each.window;
+        }
+        return shown;
+    }
+
+    Connection connection;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t pidAtom = XCB_ATOM_NONE;
+    xcb_atom_t netNameAtom = XCB_ATOM_NONE;
+};
 
 } // namespace
 
@@ -35,21 +200,16 @@ std::optional<QByteArray> X11Desktop::run(
 
 QString X11Desktop::waitForWindow(qint64 processId) const
 {
-    // Waits for the window to be mapped, not for a guessed time. xdotool gives up with an X
-    // error when a window it is reading goes away meanwhile, as those of a program that is still
-    // closing do: then it looks again.
+    // Waits for the window to be mapped and named, as the display tells of it, not for a
+    // guessed time.
+    WindowWatch display(session.display());
+    if (!display.connected())
+        return {};
     const QDeadlineTimer deadline {kWindowWait};
-    while (!deadline.hasExpired()) {
-        const auto left = (deadline.remainingTime() + 999) / 1000;
-        const auto found = session.run(QStringLiteral("timeout"),
-            {QString::number(left), QStringLiteral("xdotool"), QStringLiteral("search"),
-                QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                QString::number(processId), QStringLiteral("--name"),
-                QStringLiteral("example\\.org")});
-        if (found && !found->isEmpty())
-            return QString::fromLatin1(found->split('\n').value(0));
-        QThread::msleep(100);
-    }
+    do {
+        if (const xcb_window_t shown = display.find(processId); shown != XCB_WINDOW_NONE)
+            return QString::number(shown);
+    } while (display.waitForChange(deadline));
     return {};
 }
 

@@ -552,13 +552,20 @@ function suite(engine) {
                     const output = document.querySelector(selector);
                     return output.scrollTop > 0 && output.scrollTop + output.clientHeight >= output.scrollHeight - 1;
                 };
+                // A Page Down has scrolled on by at least half the box, or to the end.
+                const scrolledOn = (selector, from) => {
+                    const output = document.querySelector(selector);
+                    return output.scrollTop >= from + output.clientHeight / 2
+                        || output.scrollTop + output.clientHeight >= output.scrollHeight - 1;
+                };
                 await page.click(controls.outputBox);
                 if (way.readOnlyCaret) {
                     await pressWithControl(page, 'End');
                 } else {
-                    for (let presses = 0; presses < 5 && !(await page.evaluate(atEnd, controls.outputBox)); ++presses) {
+                    while (!(await page.evaluate(atEnd, controls.outputBox))) {
+                        const from = await page.$eval(controls.outputBox, (output) => output.scrollTop);
                         await page.keyboard.press('PageDown');
-                        await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+                        await page.waitForFunction(scrolledOn, {}, controls.outputBox, from);
                     }
                 }
                 await page.waitForFunction(atEnd, {}, controls.outputBox);

@@ -96,20 +96,18 @@ class Page {
         await this.session.command('POST', '/url', { url });
         if (waitUntil === 'none')
             return;
-        // A script that meets the old document's unload is refused: asked again, it runs in the
-        // new one.
-        const loaded = () => this.evaluate(() => !window.left && document.readyState === 'complete')
-            .catch((error) => {
-                if (/unload/.test(error.message))
-                    return false;
-                throw error;
-            });
-        const deadline = Date.now() + 30000;
-        while (!(await loaded())) {
-            if (Date.now() > deadline)
-                throw new Error(`${url} did not load`);
-            await new Promise((resolve) => setTimeout(resolve, 20));
-        }
+        const failed = (error) => {
+            throw new Error(`${url} did not load: ${error.message}`);
+        };
+        // WebDriver answers at once, maybe while the old document is still shown. A script that
+        // meets the old document is never answered by it: WebKit answers for it when the document
+        // unloads, that the callback was not called before the unload event. From then on a
+        // script runs in the new document.
+        await this.evaluate(() => (window.left ? new Promise(() => {}) : true))
+            .catch((error) => (/before the unload event/.test(error.message) ? false : failed(error)));
+        await this.evaluate(() => document.readyState === 'complete'
+            || new Promise((resolve) => addEventListener('load', () => resolve(true), { once: true })))
+            .catch(failed);
     }
 
     url() {
@@ -184,21 +182,36 @@ class Page {
     }
 
     // The window is sized so that its viewport is as asked: the browser's frame around it is
-    // measured, not assumed.
+    // measured, not assumed. WebKit answers once the window has its new size; the page is told
+    // of it by its resize event.
     async setViewport({ width, height }) {
-        for (let attempt = 0; attempt < 3; ++attempt) {
-            const inner = await this.evaluate(() => [innerWidth, innerHeight]);
-            if (inner[0] === width && inner[1] === height)
-                return;
-            const outer = await this.session.command('GET', '/window/rect');
-            await this.session.command('POST', '/window/rect', {
-                width: outer.width + width - inner[0],
-                height: outer.height + height - inner[1],
-            });
-        }
         const inner = await this.evaluate(() => [innerWidth, innerHeight]);
-        if (inner[0] !== width || inner[1] !== height)
-            throw new Error(`the viewport stays ${inner}, not ${width}x${height}`);
+        if (inner[0] === width && inner[1] === height)
+            return;
+        const outer = await this.session.command('GET', '/window/rect');
+        await this.session.command('POST', '/window/rect', {
+            width: outer.width + width - inner[0],
+            height: outer.height + height - inner[1],
+        });
+        const sized = await this.evaluate((w, h, waitMs) => new Promise((resolve) => {
+            const seen = () => [innerWidth, innerHeight];
+            if (innerWidth === w && innerHeight === h)
+                return resolve(seen());
+            const heard = () => {
+                if (innerWidth === w && innerHeight === h) {
+                    clearTimeout(deadline);
+                    removeEventListener('resize', heard);
+                    resolve(seen());
+                }
+            };
+            const deadline = setTimeout(() => {
+                removeEventListener('resize', heard);
+                resolve(seen());
+            }, waitMs);
+            addEventListener('resize', heard);
+        }), width, height, 10000);
+        if (sized[0] !== width || sized[1] !== height)
+            throw new Error(`the viewport stays ${sized}, not ${width}x${height}`);
     }
 }
 
