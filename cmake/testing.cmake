@@ -44,28 +44,28 @@ function(chess_add_test name)
             list(TRANSFORM arg_${property} REPLACE "^[^/]+/suite\\." "suite.")
         endforeach()
     endif()
-    set(command ${arg_COMMAND})
-    if(CHESS_SANITIZE)
-        # add_test() finds a target's file only as the command's first word.
-        list(POP_FRONT command program)
-        if(TARGET ${program})
-            set(program $<TARGET_FILE:${program}>)
-        endif()
-        set(command "${PROJECT_SOURCE_DIR}/tests/support/sanitized-run.sh" ${program} ${command})
-    endif()
-    add_test(NAME ${name} COMMAND ${command})
+    add_test(NAME ${name} COMMAND ${arg_COMMAND})
 
     set(environment ${arg_ENVIRONMENT})
     if(CHESS_SANITIZE)
-        set(unwind "")
+        set(asan_extra "")
         # The labels come as one argument ("realdisplay;wayland"), which PARSE_ARGV keeps whole,
         # its semicolons escaped.
         string(REPLACE "\\;" ";" labels "${arg_LABELS}")
         if("wayland" IN_LIST labels OR "accessibility" IN_LIST labels)
-            set(unwind ":fast_unwind_on_malloc=0")
+            set(asan_extra ":fast_unwind_on_malloc=0")
+        endif()
+        # GCC before 14 (libasan 12.2 here) records each block of dynamic TLS for LeakSanitizer
+        # to scan, and misreads the place and size of one that begins 16 bytes past a page; at
+        # the exit the tracer then scans junk and dies ("Tracer caught signal 11 ...
+        # LeakSanitizer has encountered a fatal error") before looking for any leak
+        # (google/sanitizers#1322, mended in LLVM 17's runtime, which GCC 14 takes). Without
+        # the recording a leak is still found (tests/sanitizers/tst_dynamictls.cpp).
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 14)
+            string(APPEND asan_extra ":intercept_tls_get_addr=0")
         endif()
         list(APPEND environment
-            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0${unwind}"
+            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0${asan_extra}"
             "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
             "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     endif()

@@ -100,7 +100,7 @@ add_set() {
         ;;
     fuzz) add_set check; packages+=(clang libclang-rt-dev) ;;  # libFuzzer, clang's sanitizers
     bench)  # peak memory, strip, windows mapped, on a virtual display
-        add_set check; add_set displays; packages+=(time binutils libxcb1-dev)
+        add_set check; add_set displays; packages+=(time binutils)
         ;;
     pictures) add_set check; packages+=(qt6-svg-dev icoutils) ;;  # SVG, and the Windows icon
     *)

@@ -2,7 +2,7 @@
 // LeakSanitizer looking at a thread whose block of dynamic TLS begins 16 bytes past a page.
 // GCC 12's runtime takes such a block for one with a header glibc no longer writes and makes up
 // its range, on which LeakSanitizer's tracer crashes (google/sanitizers#1322); the sanitized
-// build's tests turn that recording off (tests/support/sanitized-run.sh). Here the block is put
+// build's tests turn that recording off (cmake/testing.cmake). Here the block is put
 // there on purpose; the program must end cleanly, and what the thread keeps only in that block
 // must not be taken for a leak.
 #include <cstdint>
