@@ -46,8 +46,8 @@ public:
     virtual std::optional<QByteArray> run(
         const QString &program, const QStringList &arguments) const = 0;
 
-    // The window that the process shows, once it is on screen and its caption is the
-    // program's; empty when none came.
+    // The window that the process shows, once it is on screen where it stays (framed) and its
+    // caption is the program's; empty when none came.
     virtual QString waitForWindow(qint64 processId) const = 0;
     // Gives the window the keyboard, and returns once it takes keys.
     virtual bool activate(const QString &window) = 0;

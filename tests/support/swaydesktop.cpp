@@ -172,14 +172,18 @@ QString SwayDesktop::waitForWindow(qint64 processId) const
         QList<QJsonObject> views;
         if (const auto root = tree())
             collectViews(*root, views);
-        const auto shown
-            = std::find_if(views.cbegin(), views.cend(), [processId](const QJsonObject &view) {
-                  return view.value(QStringLiteral("pid")).toInteger() == processId
-                      && view.value(QStringLiteral("visible")).toBool()
-                      && view.value(QStringLiteral("name"))
-                             .toString()
-                             .contains(QStringLiteral("example.org"));
-              });
+        // sway first shows the window unframed, and frames it when Qt asks it to decorate the
+        // window (xdg-decoration), moving the client area down below the title bar: until then
+        // a click at the place the record gives lands above the control meant.
+        const auto shown = std::find_if(
+            views.cbegin(), views.cend(), [processId](const QJsonObject &view) {
+                return view.value(QStringLiteral("pid")).toInteger() == processId
+                    && view.value(QStringLiteral("visible")).toBool()
+                    && view.value(QStringLiteral("name"))
+                           .toString()
+                           .contains(QStringLiteral("example.org"))
+                    && view.value(QStringLiteral("border")).toString() == QStringLiteral("normal");
+            });
         if (shown != views.cend())
             return QString::number(shown->value(QStringLiteral("id")).toInteger());
         QThread::msleep(kPollMs);
