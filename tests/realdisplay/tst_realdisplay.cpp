@@ -398,22 +398,11 @@ void TestRealDisplay::thirdCharacterRefused()
 
 void TestRealDisplay::pasteIsCut()
 {
-    // On sway under the sanitizers, on a busy machine, the program has now and then pasted the
-    // statement it holds as its primary selection rather than the clipboard just set; then the
-    // clipboard is set and the paste made once more, into the emptied box, and the test says
-    // so. A paste longer than two characters fails at once.
-    for (int attempt = 1;; ++attempt) {
-        QVERIFY(setClipboard(QStringLiteral("4567")));
-        QVERIFY(clickAt(countBox));
-        QVERIFY(keys({QStringLiteral("End"), QStringLiteral("BackSpace"),
-            QStringLiteral("BackSpace"), QStringLiteral("ctrl+v")}));
-        const QString pasted = copyAllFrom(countBox);
-        if (pasted == QStringLiteral("45") || attempt == 2 || !compositor || pasted.size() > 2) {
-            QCOMPARE(pasted, QStringLiteral("45"));
-            return;
-        }
-        qWarning("The paste gave \"%s\": set and pasted again", qPrintable(pasted));
-    }
+    QVERIFY(setClipboard(QStringLiteral("4567")));
+    QVERIFY(clickAt(countBox));
+    QVERIFY(keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
+        QStringLiteral("ctrl+v")}));
+    QCOMPARE(copyAllFrom(countBox), QStringLiteral("45"));
 }
 
 void TestRealDisplay::enterListsNothing()

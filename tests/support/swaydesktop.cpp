@@ -17,7 +17,6 @@ namespace {
 constexpr int kStartTimeoutMs = 10'000;
 constexpr int kToolTimeoutMs = 10'000;
 constexpr int kPollMs = 50;
-constexpr int kAnswerMs = 250;
 constexpr QSize kLogicalScreen(1024, 768);
 
 // Every view (window) of the tree, depth first, tiled and floating alike.
@@ -193,25 +192,15 @@ QString SwayDesktop::waitForWindow(qint64 processId) const
 
 bool SwayDesktop::activate(const QString &window)
 {
+    // sway gives a window the keyboard as it shows it, and again on `focus`; once its record says
+    // so, the program has been told (wl_keyboard.enter) before any key that follows, on the same
+    // connection, and Qt hands every key after it to the window's focused box. No key is pressed
+    // to find out: a copy pressed to see whether the box answers is still on its way when the
+    // test goes on, and takes the clipboard back from what the test set there later.
     if (!swaymsg({QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("focus")}))
         return false;
-    // sway shows the window at its first frame and gives it the focus at once, but Qt takes the
-    // focus some frames later, and keys and clicks that come before are lost. The window is
-    // ready when its focused box answers a copy: until then the keys are pressed again.
-    QProcess *owner = startClipboardOwner();
-    if (!owner->waitForStarted(kStartTimeoutMs))
-        return false;
-    owner->write("\u2042 not ready");
-    owner->closeWriteChannel();
-    const QDeadlineTimer deadline(kStartTimeoutMs);
-    bool answered = false;
-    while (!answered && !deadline.hasExpired()) {
-        if (!keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}))
-            return false;
-        answered = owner->waitForFinished(kAnswerMs);
-    }
-    stop(owner);
-    return answered;
+    const auto view = windowRecord(window);
+    return view && view->value(QStringLiteral("focused")).toBool();
 }
 
 std::optional<QRect> SwayDesktop::clientRect(const QString &window) const
