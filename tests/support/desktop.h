@@ -56,11 +56,14 @@ public:
     virtual bool keys(const QStringList &keys) const = 0;
     // Closes the window as the desktop's own close key does.
     virtual bool close(const QString &window) const = 0;
-    // Closes the program's window and waits for the program to end: empty when it ended
-    // cleanly, else why not, in its own last words (a sanitizer's report). LeakSanitizer's
-    // tracer now and then crashes in itself at exit, before any leak was looked for; that says
-    // nothing of the program, so startAgain() gives a fresh run of it (its process and window,
-    // or a null process), which is closed in turn, twice at most.
+    // Whether the window is still on screen.
+    virtual bool shows(const QString &window) const = 0;
+    // Closes the program's window, waits for the window to go (the program heard the close),
+    // then for the program to end: empty when it ended cleanly, else why not, in its own last
+    // words (a sanitizer's report). LeakSanitizer's tracer now and then crashes in itself at
+    // exit, before any leak was looked for; that says nothing of the program, so startAgain()
+    // gives a fresh run of it (its process and window, or a null process), which is closed in
+    // turn, twice at most.
     using Started = std::pair<QProcess *, QString>;
     QString closeCleanly(Started started, const std::function<Started()> &startAgain) const;
 

@@ -262,6 +262,11 @@ bool SwayDesktop::close(const QString &window) const
     return swaymsg({QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("kill")}).has_value();
 }
 
+bool SwayDesktop::shows(const QString &window) const
+{
+    return windowRecord(window).has_value();
+}
+
 QProcess *SwayDesktop::startClipboardOwner()
 {
     return launch(QStringLiteral("wl-copy"), {QStringLiteral("--foreground")});
