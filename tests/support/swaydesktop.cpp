@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kStartTimeoutMs = 10'000;
+// A program that has shown nothing in this time shows nothing, as on X11: a sanitized program
+// given GNOME's settings has taken more than 10 s with the machine's two cores busy beside it.
+constexpr int kWindowWaitMs = 30'000;
 constexpr int kToolTimeoutMs = 10'000;
 constexpr int kPollMs = 50;
 constexpr QSize kLogicalScreen(1024, 768);
@@ -166,7 +169,7 @@ std::optional<QJsonObject> SwayDesktop::windowRecord(const QString &window) cons
 
 QString SwayDesktop::waitForWindow(qint64 processId) const
 {
-    const QDeadlineTimer deadline(kStartTimeoutMs);
+    const QDeadlineTimer deadline(kWindowWaitMs);
     while (!deadline.hasExpired()) {
         QList<QJsonObject> views;
         if (const auto root = tree())
