@@ -6,8 +6,10 @@
 // needs what one display system has and the other lacks says why where it is skipped.
 //
 // The program is this build's own unless CHESS_TEST_PROGRAM names another, which
-// CHESS_TEST_LAUNCHER then starts: the Windows program under Wine answers the same cases. Where
-// Wine behaves otherwise than Windows or Qt, the case says so and allows for that alone.
+// CHESS_TEST_LAUNCHER then starts: the Windows program under Wine answers the same cases, the
+// clipboard read and set on Windows' side by CHESS_TEST_CLIPBOARD_PROBE. Where Wine behaves
+// otherwise than Windows or Qt, the case says so and allows for that alone.
+#include "childprocesses.h"
 #include "diagramcheck.h"
 #include "expectedwindow.h"
 #include "listingrules.h"
@@ -37,6 +39,8 @@ constexpr int kWaitMs = 5'000;
 // Copying the longest listing out of the Windows program takes 32-bit Wine more than 5 s when
 // the machine's two cores run other tests beside it.
 constexpr int kCopyWaitMs = 30'000;
+// A Wine program of the test's, the clipboard probe, started and ended on a busy machine.
+constexpr int kProbeWaitMs = 30'000;
 // A sanitized program drawn at another density, started there or moved there, paints itself
 // several times over; with the machine's two cores running other tests beside it, the last paint
 // has been seen to come 9 to 11 s later.
@@ -157,7 +161,9 @@ private:
     bool keys(const QStringList &keys) const { return desktop->keys(keys); }
     bool clickAt(QPoint point) const { return desktop->click(window, point); }
     bool setClipboard(const QString &text);
+    bool setWindowsClipboard(const QString &text);
     QString copyAllFrom(QPoint point);
+    QString copyAllFromUnderWine(QPoint point, const QStringList &selectAll);
     QPoint pointOf(const QString &control) const { return facts.control(control).clickAt; }
 
     const ExpectedWindow facts = expectedWindow();
@@ -170,6 +176,8 @@ private:
     QString programPath;
     QString launcher;
     bool underWine = false;
+    // Under Wine, the program that reads and sets the Windows clipboard.
+    QString clipboardProbe;
     QProcess *program = nullptr;
     // The test function whose next row goes on with the running program, if any.
     QByteArray keptFor;
@@ -187,6 +195,11 @@ void TestRealDisplay::initTestCase()
     underWine = QFileInfo(launcher).fileName().startsWith(QStringLiteral("wine"));
     QVERIFY2(
         QFileInfo::exists(programPath), qPrintable(programPath + QStringLiteral(" is missing")));
+    if (underWine) {
+        clipboardProbe = qEnvironmentVariable("CHESS_TEST_CLIPBOARD_PROBE");
+        QVERIFY2(QFileInfo::exists(clipboardProbe),
+            qPrintable(QStringLiteral("no clipboard probe: ") + clipboardProbe));
+    }
 
     if (qEnvironmentVariable("CHESS_TEST_SESSION") == QStringLiteral("wayland")) {
         const int scale = qEnvironmentVariableIntValue("CHESS_TEST_SCALE");
@@ -273,6 +286,8 @@ void TestRealDisplay::stopProgram()
 
 bool TestRealDisplay::setClipboard(const QString &text)
 {
+    if (underWine)
+        return setWindowsClipboard(text);
     if (clipboardOwner)
         Desktop::stop(clipboardOwner);
     clipboardOwner = desktop->startClipboardOwner();
@@ -292,56 +307,61 @@ bool TestRealDisplay::setClipboard(const QString &text)
     return false;
 }
 
+// Under Wine the clipboard is the Windows one, set from Windows' side, as a Windows program
+// sets it: through X it would pass Wine's clipboard manager, which Wine 8's now and then
+// sleeps through (docs/testing.md).
+bool TestRealDisplay::setWindowsClipboard(const QString &text)
+{
+    QProcess *probe = desktop->launch(launcher, {clipboardProbe, QStringLiteral("set")});
+    if (!probe->waitForStarted(kProbeWaitMs))
+        return false;
+    probe->write(text.toUtf8());
+    probe->closeWriteChannel();
+    return probe->waitForFinished(kProbeWaitMs) && probe->exitStatus() == QProcess::NormalExit
+        && probe->exitCode() == 0;
+}
+
 // Selects all of a box with Ctrl+A and copies it with Ctrl+C. The copy takes the clipboard from
 // our own clipboard tool, which then exits: that tells a fresh copy from a stale one. The clipboard
 // is only set anew when no tool of ours holds it, since a paste may still be on its way to the
-// program: replacing the text under it would paste the new text instead. (Under Wine a copy that
-// has waited 30 s, or could not be read, sets it anew too: no paste is on its way by then.)
+// program: replacing the text under it would paste the new text instead.
 QString TestRealDisplay::copyAllFrom(QPoint point)
 {
     QString notCopied = QStringLiteral("\u2042 not copied");
+    // Wine's edit control knows no Ctrl+A: select from the start to the end instead.
+    if (underWine)
+        return copyAllFromUnderWine(
+            point, {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+End")});
     const bool ours = clipboardOwner && clipboardOwner->state() == QProcess::Running;
     if (!ours && !setClipboard(notCopied))
         return notCopied;
-    // Wine's edit control knows no Ctrl+A: select from the start to the end instead.
-    const QStringList selectAll = underWine
-        ? QStringList {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+End")}
-        : QStringList {QStringLiteral("ctrl+a")};
-    if (!clickAt(point))
+    if (!clickAt(point) || !keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")})
+        || !clipboardOwner->waitForFinished(kCopyWaitMs))
         return notCopied;
-    // Wine reads the keyboard's state afresh when a window takes the focus; where it runs slowly
-    // (32-bit Wine under emulation on a busy machine) a chord that comes meanwhile can lose its
-    // Ctrl. Then the copy is pressed once more, as a person would, and the test says so.
-    // What a failure says: a copy that never arrived, or one that arrived but could not be read.
-    QString failure;
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        failure = notCopied;
-        if (!keys(selectAll + QStringList {QStringLiteral("ctrl+c")}))
-            return notCopied;
-        if (clipboardOwner->waitForFinished(kCopyWaitMs)) {
-            // Under Wine the same manager answers whoever asks X for the copy, and may sleep
-            // then too: a copy that arrived but cannot be read is pressed again as well.
-            const std::optional<QString> copied = desktop->clipboard();
-            if (copied)
-                return *copied;
-            failure = QStringLiteral("\u2042 copied, not readable");
-            if (!underWine)
-                return failure;
-        }
-        if (attempt == 1) {
-            qWarning("The copy did not arrive within %d ms, or could not be read: pressed again",
-                kCopyWaitMs);
-            // Wine's clipboard manager, the thread of its desktop process that hands a program's
-            // copies on to X, now and then falls asleep just after taking a text from the X
-            // clipboard: it answers none of the program's messages, and neither that copy nor a
-            // later one reaches X until the X clipboard changes hands again. The clipboard is
-            // taken anew to wake it; a copy that waited and then arrives is the program's all the
-            // same.
-            if (underWine && !setClipboard(notCopied))
-                return notCopied;
-        }
-    }
-    return failure;
+    return desktop->clipboard().value_or(QStringLiteral("\u2042 copied, not readable"));
+}
+
+// Under Wine the copy is read from Windows' side, where the program puts it: the probe listens
+// to the Windows clipboard before the keys are pressed, and prints the text of its next change.
+// Nothing changes the clipboard meanwhile but the program, and no paste is disturbed.
+QString TestRealDisplay::copyAllFromUnderWine(QPoint point, const QStringList &selectAll)
+{
+    QString notCopied = QStringLiteral("\u2042 not copied");
+    QProcess *listener = desktop->launch(
+        launcher, {clipboardProbe, QStringLiteral("next"), QString::number(kCopyWaitMs)});
+    const auto listenerGone = qScopeGuard([listener] { Desktop::stop(listener); });
+    QByteArray line;
+    if (const QString failed = ChildProcesses::readFirstLine(listener, line);
+        !failed.isEmpty() || line != "ready")
+        return notCopied + QStringLiteral(": the probe did not listen: ") + failed;
+    if (!clickAt(point) || !keys(selectAll + QStringList {QStringLiteral("ctrl+c")}))
+        return notCopied;
+    if (!listener->waitForFinished(kCopyWaitMs + kProbeWaitMs) || listener->exitCode() != 0)
+        return notCopied + u' ' + QString::fromLocal8Bit(listener->readAllStandardError());
+    // Lines end in CR LF on Windows' side; X and Wayland give them with LF ends, as the cases
+    // write them.
+    return QString::fromUtf8(listener->readAllStandardOutput())
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 void TestRealDisplay::statementAtStart()
@@ -378,22 +398,11 @@ void TestRealDisplay::thirdCharacterRefused()
 
 void TestRealDisplay::pasteIsCut()
 {
-    // On sway under the sanitizers, on a busy machine, the program has now and then pasted the
-    // statement it holds as its primary selection rather than the clipboard just set; then the
-    // clipboard is set and the paste made once more, into the emptied box, and the test says
-    // so. A paste longer than two characters fails at once.
-    for (int attempt = 1;; ++attempt) {
-        QVERIFY(setClipboard(QStringLiteral("4567")));
-        QVERIFY(clickAt(countBox));
-        QVERIFY(keys({QStringLiteral("End"), QStringLiteral("BackSpace"),
-            QStringLiteral("BackSpace"), QStringLiteral("ctrl+v")}));
-        const QString pasted = copyAllFrom(countBox);
-        if (pasted == QStringLiteral("45") || attempt == 2 || !compositor || pasted.size() > 2) {
-            QCOMPARE(pasted, QStringLiteral("45"));
-            return;
-        }
-        qWarning("The paste gave \"%s\": set and pasted again", qPrintable(pasted));
-    }
+    QVERIFY(setClipboard(QStringLiteral("4567")));
+    QVERIFY(clickAt(countBox));
+    QVERIFY(keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
+        QStringLiteral("ctrl+v")}));
+    QCOMPARE(copyAllFrom(countBox), QStringLiteral("45"));
 }
 
 void TestRealDisplay::enterListsNothing()
@@ -894,11 +903,7 @@ void TestRealDisplay::fractionalOutput(int percent)
 
 void TestRealDisplay::closeKeyEndsProgram()
 {
-    const QString failed = desktop->closeCleanly({program, window}, [this] {
-        cleanup();
-        init();
-        return Desktop::Started {program, window};
-    });
+    const QString failed = desktop->closeCleanly(program, window);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 

@@ -8,9 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
-#include <utility>
 
 // A desktop session of a test's own and what a person does on it: start a program, find its
 // window, click into it, type, press keys, use the clipboard, look at the screen. One of these
@@ -46,8 +44,8 @@ public:
     virtual std::optional<QByteArray> run(
         const QString &program, const QStringList &arguments) const = 0;
 
-    // The window that the process shows, once it is on screen and its caption is the
-    // program's; empty when none came.
+    // The window that the process shows, once it is on screen where it stays (framed) and its
+    // caption is the program's; empty when none came.
     virtual QString waitForWindow(qint64 processId) const = 0;
     // Gives the window the keyboard, and returns once it takes keys.
     virtual bool activate(const QString &window) = 0;
@@ -56,13 +54,12 @@ public:
     virtual bool keys(const QStringList &keys) const = 0;
     // Closes the window as the desktop's own close key does.
     virtual bool close(const QString &window) const = 0;
-    // Closes the program's window and waits for the program to end: empty when it ended
-    // cleanly, else why not, in its own last words (a sanitizer's report).
+    // Whether the window is still on screen.
+    virtual bool shows(const QString &window) const = 0;
+    // Closes the program's window, waits for the window to go (the program heard the close),
+    // then for the program to end: empty when it ended cleanly, else why not, in its own last
+    // words (a sanitizer's report).
     QString closeCleanly(QProcess *program, const QString &window) const;
-    // The same, for a caller still written for the time when a program was started again after
-    // LeakSanitizer failed in itself at its exit; startAgain is never called.
-    using Started = std::pair<QProcess *, QString>;
-    QString closeCleanly(const Started &started, const std::function<Started()> &startAgain) const;
 
     // Starts the session's clipboard tool, which takes the clipboard with the text written to
     // its standard input and holds it, in the foreground, until another client takes it.

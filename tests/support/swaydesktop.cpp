@@ -15,9 +15,11 @@
 namespace {
 
 constexpr int kStartTimeoutMs = 10'000;
+// A program that has shown nothing in this time shows nothing, as on X11: a sanitized program
+// given GNOME's settings has taken more than 10 s with the machine's two cores busy beside it.
+constexpr int kWindowWaitMs = 30'000;
 constexpr int kToolTimeoutMs = 10'000;
 constexpr int kPollMs = 50;
-constexpr int kAnswerMs = 250;
 constexpr QSize kLogicalScreen(1024, 768);
 
 // Every view (window) of the tree, depth first, tiled and floating alike.
@@ -167,19 +169,23 @@ std::optional<QJsonObject> SwayDesktop::windowRecord(const QString &window) cons
 
 QString SwayDesktop::waitForWindow(qint64 processId) const
 {
-    const QDeadlineTimer deadline(kStartTimeoutMs);
+    const QDeadlineTimer deadline(kWindowWaitMs);
     while (!deadline.hasExpired()) {
         QList<QJsonObject> views;
         if (const auto root = tree())
             collectViews(*root, views);
-        const auto shown
-            = std::find_if(views.cbegin(), views.cend(), [processId](const QJsonObject &view) {
-                  return view.value(QStringLiteral("pid")).toInteger() == processId
-                      && view.value(QStringLiteral("visible")).toBool()
-                      && view.value(QStringLiteral("name"))
-                             .toString()
-                             .contains(QStringLiteral("example.org"));
-              });
+        // sway first shows the window unframed, and frames it when Qt asks it to decorate the
+        // window (xdg-decoration), moving the client area down below the title bar: until then
+        // a click at the place the record gives lands above the control meant.
+        const auto shown = std::find_if(
+            views.cbegin(), views.cend(), [processId](const QJsonObject &view) {
+                return view.value(QStringLiteral("pid")).toInteger() == processId
+                    && view.value(QStringLiteral("visible")).toBool()
+                    && view.value(QStringLiteral("name"))
+                           .toString()
+                           .contains(QStringLiteral("example.org"))
+                    && view.value(QStringLiteral("border")).toString() == QStringLiteral("normal");
+            });
         if (shown != views.cend())
             return QString::number(shown->value(QStringLiteral("id")).toInteger());
         QThread::msleep(kPollMs);
@@ -189,25 +195,15 @@ QString SwayDesktop::waitForWindow(qint64 processId) const
 
 bool SwayDesktop::activate(const QString &window)
 {
+    // sway gives a window the keyboard as it shows it, and again on `focus`; once its record says
+    // so, the program has been told (wl_keyboard.enter) before any key that follows, on the same
+    // connection, and Qt hands every key after it to the window's focused box. No key is pressed
+    // to find out: a copy pressed to see whether the box answers is still on its way when the
+    // test goes on, and takes the clipboard back from what the test set there later.
     if (!swaymsg({QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("focus")}))
         return false;
-    // sway shows the window at its first frame and gives it the focus at once, but Qt takes the
-    // focus some frames later, and keys and clicks that come before are lost. The window is
-    // ready when its focused box answers a copy: until then the keys are pressed again.
-    QProcess *owner = startClipboardOwner();
-    if (!owner->waitForStarted(kStartTimeoutMs))
-        return false;
-    owner->write("\u2042 not ready");
-    owner->closeWriteChannel();
-    const QDeadlineTimer deadline(kStartTimeoutMs);
-    bool answered = false;
-    while (!answered && !deadline.hasExpired()) {
-        if (!keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}))
-            return false;
-        answered = owner->waitForFinished(kAnswerMs);
-    }
-    stop(owner);
-    return answered;
+    const auto view = windowRecord(window);
+    return view && view->value(QStringLiteral("focused")).toBool();
 }
 
 std::optional<QRect> SwayDesktop::clientRect(const QString &window) const
@@ -267,6 +263,11 @@ bool SwayDesktop::close(const QString &window) const
     // What sway's close key runs. The key itself can't be pressed here: sway 1.7 runs no key
     // binding for a virtual keyboard (neither an Alt+F4 bound nor its own Super+Shift+Q).
     return swaymsg({QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("kill")}).has_value();
+}
+
+bool SwayDesktop::shows(const QString &window) const
+{
+    return windowRecord(window).has_value();
 }
 
 QProcess *SwayDesktop::startClipboardOwner()

@@ -251,6 +251,13 @@ bool X11Desktop::close(const QString & /*window*/) const
     return keys({QStringLiteral("alt+F4")});
 }
 
+bool X11Desktop::shows(const QString &window) const
+{
+    // xwininfo fails on a window that is gone; a window withdrawn is unmapped.
+    const auto info = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    return info && info->contains("Map State: IsViewable");
+}
+
 QProcess *X11Desktop::startClipboardOwner()
 {
     return session.launch(QStringLiteral("xclip"),

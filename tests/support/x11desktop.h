@@ -29,6 +29,7 @@ public:
     bool type(const QString &text) const override;
     bool keys(const QStringList &keys) const override;
     bool close(const QString &window) const override;
+    bool shows(const QString &window) const override;
 
     QProcess *startClipboardOwner() override;
     std::optional<QString> clipboard() const override;
