@@ -63,9 +63,11 @@ change_site() {
 timeout 600 python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 \
     >"$work/server.log" 2>&1 &
 server=$!
-for _ in $(seq 100); do
+# Up to a minute, for a busy two-core machine; a server that ended stops the wait at once.
+for _ in $(seq 600); do
     port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]\+\).*/\1/p' "$work/server.log")
     [ -z "$port" ] || break
+    kill -0 "$server" 2>/dev/null || break
     sleep 0.1
 done
 [ -n "$port" ] || fail "the HTTP server did not start:"$'\n'"$(cat "$work/server.log")"
