@@ -125,13 +125,18 @@ cmp "$sandbox/var/cache/apt/archives/${package}_${version}_$architecture.deb" "$
 echo "apt-get install: $package $version installed into the sandbox, the release's package"
 
 # The later version: the same files, a later version number, signed into the repository by
-# the same key at a later time.
+# the same key at a later time. apt passes over a Release dated before the one it has, and the
+# release is dated by its commit, which can be less than a minute old: a second after it at
+# least.
 later=$version.1
+released=$(date -d "$(sed -n 's/^Date: //p' "$dist/apt/dists/stable/Release")" +%s)
+later_time=$(($(date +%s) - 60))
+[ "$later_time" -gt "$released" ] || later_time=$((released + 1))
 dpkg-deb -R "${debs[0]}" "$work/later"
 sed -i "s/^Version: .*/Version: $later/" "$work/later/DEBIAN/control"
 dpkg-deb --root-owner-group -b "$work/later" "$work/${package}_${later}_$architecture.deb" >/dev/null
 change_site env GNUPGHOME="$keys/gnupg" GPG_KEY="$(cat "$keys/gpg-fingerprint.txt")" \
-    SOURCE_DATE_EPOCH=$(($(date +%s) - 60)) \
+    SOURCE_DATE_EPOCH=$later_time \
     "$tools/apt-repository.sh" "$site/apt" "${debs[0]}" "$work/${package}_${later}_$architecture.deb"
 apt_get update || fail "apt-get update of the later version failed:"$'\n'"$(log)"
 apt_get upgrade || fail "apt-get upgrade failed:"$'\n'"$(log)"
