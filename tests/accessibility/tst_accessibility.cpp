@@ -16,6 +16,7 @@
 #include "x11desktop.h"
 
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
@@ -238,10 +239,27 @@ void TestAccessibility::windowAnnouncedByCaption()
     QCOMPARE(frame->name(), facts.caption);
     QVERIFY(frame->has(ATSPI_STATE_ACTIVE));
 
-    // What Orca speaks as the window comes to the front.
+    // What Orca speaks as the window comes to the front. Qt's bridge (6.4.2) watches for a
+    // window's activation only from when it has asked the registry who listens, and a busy
+    // desktop may give a new window the front before that: its first activation goes untold.
+    // The program has asked by the time it is registered, so the window is sent behind another
+    // and brought back.
+    QProcess *other = desktop->launch(QStringLiteral(CHESS_PROGRAM));
+    {
+        // Gone before the next test, whose clicks it would take.
+        const auto closeOther = qScopeGuard([other] { Desktop::stop(other); });
+        QVERIFY(other->waitForStarted(kWaitMs));
+        const QString otherWindow = desktop->waitForWindow(other->processId());
+        QVERIFY(!otherWindow.isEmpty());
+        QVERIFY(desktop->activate(otherWindow));
+        QVERIFY(desktop->activate(window));
+    }
+
+    // The other window may be told too; this window's own comes whatever the order.
     std::optional<HeardEvent> activated = windowEvents->next(kWaitMs);
-    QVERIFY2(activated, "no window:activate was heard");
-    QVERIFY2(activated->source.isSameAs(*frame), qPrintable(activated->source.describe()));
+    while (activated && !activated->source.isSameAs(*frame))
+        activated = windowEvents->next(kWaitMs);
+    QVERIFY2(activated, "no window:activate was heard from the window");
     QCOMPARE(activated->text, facts.caption);
 }
 

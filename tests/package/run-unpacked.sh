@@ -15,7 +15,9 @@ export PROGRAM=$program
 "$(dirname "$0")/../support/on-virtual-display.sh" bash -c '
     "$PROGRAM" >/dev/null 2>&1 &
     pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --name "example\.org" \
+    # A bound for a program that never shows its window, not a guess at how long it takes: on a
+    # busy two-core machine it can take many seconds.
+    window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name "example\.org" \
         | head -n 1) || true
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true

@@ -43,14 +43,31 @@ architecture=$(dpkg-deb -f "${debs[0]}" Architecture)
 site=$work/site
 mkdir -p "$site"
 cp -R "$dist/apt" "$site/apt"
+# Python's http.server gives each file's time as Last-Modified, in whole seconds, and answers
+# "304 Not Modified" to an If-Modified-Since at or after it; apt asks with the time it was given
+# last. A file rewritten within the second apt last fetched it would be kept as unchanged, so
+# every file a change to the site writes anew is stamped one second past the newest time the
+# site showed before: later than anything apt has seen, however fast the change came.
+site_sums() { (cd "$site" && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
+change_site() {
+    local before newest
+    before=$(site_sums)
+    newest=$(find "$site" -type f -exec stat -c %Y {} + | sort -n | tail -n 1)
+    "$@"
+    LC_ALL=C comm -13 <(printf '%s\n' "$before") <(site_sums) | cut -c 67- \
+        | (cd "$site" && xargs -r -d '\n' touch -m -d "@$((newest + 1))" --)
+}
+
 # Port 0: the system picks a free one, which the server prints. Bounded by a timeout in case
 # the test is killed before it stops the server.
 timeout 600 python3 -u -m http.server --bind 127.0.0.1 --directory "$site" 0 \
     >"$work/server.log" 2>&1 &
 server=$!
-for _ in $(seq 100); do
+# Up to a minute, for a busy two-core machine; a server that ended stops the wait at once.
+for _ in $(seq 600); do
     port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]\+\).*/\1/p' "$work/server.log")
     [ -z "$port" ] || break
+    kill -0 "$server" 2>/dev/null || break
     sleep 0.1
 done
 [ -n "$port" ] || fail "the HTTP server did not start:"$'\n'"$(cat "$work/server.log")"
@@ -108,13 +125,18 @@ cmp "$sandbox/var/cache/apt/archives/${package}_${version}_$architecture.deb" "$
 echo "apt-get install: $package $version installed into the sandbox, the release's package"
 
 # The later version: the same files, a later version number, signed into the repository by
-# the same key at a later time.
+# the same key at a later time. apt passes over a Release dated before the one it has, and the
+# release is dated by its commit, which can be less than a minute old: a second after it at
+# least.
 later=$version.1
+released=$(date -d "$(sed -n 's/^Date: //p' "$dist/apt/dists/stable/Release")" +%s)
+later_time=$(($(date +%s) - 60))
+[ "$later_time" -gt "$released" ] || later_time=$((released + 1))
 dpkg-deb -R "${debs[0]}" "$work/later"
 sed -i "s/^Version: .*/Version: $later/" "$work/later/DEBIAN/control"
 dpkg-deb --root-owner-group -b "$work/later" "$work/${package}_${later}_$architecture.deb" >/dev/null
-GNUPGHOME=$keys/gnupg GPG_KEY=$(cat "$keys/gpg-fingerprint.txt") \
-    SOURCE_DATE_EPOCH=$(($(date +%s) - 60)) \
+change_site env GNUPGHOME="$keys/gnupg" GPG_KEY="$(cat "$keys/gpg-fingerprint.txt")" \
+    SOURCE_DATE_EPOCH=$later_time \
     "$tools/apt-repository.sh" "$site/apt" "${debs[0]}" "$work/${package}_${later}_$architecture.deb"
 apt_get update || fail "apt-get update of the later version failed:"$'\n'"$(log)"
 apt_get upgrade || fail "apt-get upgrade failed:"$'\n'"$(log)"
@@ -126,7 +148,8 @@ echo "apt-get upgrade: $package $later"
 # (the exit status stays 0): what shows the refusal is the reason and the lists kept.
 lists=$sandbox/var/lib/apt/lists
 cp "$lists"/*_InRelease "$work/trusted-InRelease"
-sed -i '0,/Packages$/ s/ \([0-9]\+ main\/binary\)/ 1\1/' "$site/apt/dists/stable/InRelease"
+change_site sed -i '0,/Packages$/ s/ \([0-9]\+ main\/binary\)/ 1\1/' \
+    "$site/apt/dists/stable/InRelease"
 apt_get update || true
 grep -qE 'BADSIG [0-9A-F]+' "$work/apt.log" \
     || fail "a changed InRelease is not refused as badly signed:"$'\n'"$(log)"

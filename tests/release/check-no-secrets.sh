@@ -8,6 +8,11 @@ set -euo pipefail
 dist=$1 keys=$2 logs=${3:-}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 a=$keys/authenticode
+# gpg reads the published key in a home of its own, not in the user's, which other programs
+# share.
+GNUPGHOME=$(mktemp -d)
+export GNUPGHOME
+trap 'rm -rf "$GNUPGHOME"' EXIT
 
 # 32 bytes from the middle of the key's private exponent, as hex: any copy of the key in a
 # file, in whatever wrapping, holds them.

@@ -10,6 +10,10 @@ dist=$1 fingerprint=$(cat "$2/gpg-fingerprint.txt")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# gpg reads the published key in a home of its own, not in the user's, which other programs
+# share.
+export GNUPGHOME=$work/gnupg
+mkdir -m 700 "$GNUPGHOME"
 
 published=$(gpg --batch --with-colons --show-keys "$dist/release-key.asc" 2>/dev/null \
     | awk -F: '$1 == "fpr" { print $10; exit }')

@@ -39,13 +39,15 @@ done
 # Started as a person starts it, from the shortcut; its window found by its class (the program
 # file's name) and then by the caption's name.
 export LINK=${links[0]}
+# Both waits are bounds for a program that never comes or never ends, not guesses at how long
+# Wine takes, which on a busy two-core machine is many times what it is on an idle one.
 "$(dirname "$0")/../support/on-virtual-display.sh" bash -c '
     "$WINE" start /unix "$LINK"
-    window=$(timeout 30 xdotool search --sync --onlyvisible --classname "^chess-binary-sum\.exe$" \
+    window=$(timeout 120 xdotool search --sync --onlyvisible --classname "^chess-binary-sum\.exe$" \
         | head -n 1) || true
     title=$([ -z "$window" ] || xdotool getwindowname "$window")
     "$WINE" taskkill /im chess-binary-sum.exe >/dev/null 2>&1 || true
-    timeout 30 wineserver --wait || wineserver --kill
+    timeout 120 wineserver --wait || wineserver --kill
     [ -n "$window" ] || { echo "FAIL: the installed program showed no window" >&2; exit 1; }
     [[ $title == *example.org* ]] || { echo "FAIL: its window is called «$title»" >&2; exit 1; }
     echo "the installed program showed its window «$title»"

@@ -4,15 +4,15 @@
 on a virtual X display of its own (Xvfb and IceWM), with a session bus and an accessibility bus
 of its own, and its speech read from its debug log. The keys of each step and what Orca must say
 at it are in tests/cases/window.json ("orca"), written by hand; each expected line must be
-spoken once, in order, between that step's keys and the next's. A missing Orca, or a line not
-spoken, fails the test and shows the step with the expected and the spoken lines side by side.
+spoken once, in order, between that step's keys and the next's, which wait until Orca has
+spoken them, however busy the machine. A missing Orca, or a line not spoken, fails the test and
+shows the step with the expected and the spoken lines side by side.
   orca-speaks.py qt PROGRAM
   orca-speaks.py firefox SITE_FOLDER
 ORCA_LOG=FILE keeps Orca's whole log there.
 Orca runs once for each user: a new one stops any other (--replace), whatever its display or
 bus. Two runs at once, from two build folders, take turns on a lock of the user's.
 """
-import datetime
 import fcntl
 import json
 import os
@@ -27,12 +27,21 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 EXPECTED = json.loads((HERE.parent / 'cases' / 'window.json').read_text(encoding='utf-8'))
-# Long enough for Orca to have spoken whatever a key makes it say.
+# Once a step's lines are spoken, the time a line said twice, or what Orca says after them, has to
+# come before the next step's keys: only a repeat is looked for in it, nothing waits on it.
 SETTLE_SECONDS = 2.0
+# The same after the window opens, where Orca goes on reading the page for a while.
 OPEN_SECONDS = 15
 START_SECONDS = 60
+# How long a step's lines may take to be spoken on a busy machine; once a step has waited this
+# long in vain, the steps after it wait no more than their settling time, and the check says
+# what was missing.
+SPEAK_SECONDS = 30
 # A line of Orca's debug log that it spoke: its time, and the words.
 SPOKEN = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(?:\{.*\})?$")
+# Orca 43 writes its debug log in blocks, so it cannot be followed as Orca speaks; the
+# customizations Orca loads from the user's folder as it starts have it write each line whole.
+LINE_BY_LINE = 'import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n'
 
 
 def fail(message):
@@ -68,14 +77,15 @@ class Session:
             'XDG_DATA_HOME': str(home / '.local' / 'share'),
             'XDG_CACHE_HOME': str(home / '.cache'),
             'LANG': 'C.UTF-8',
-            # The same clock as the log's, which Orca writes in local time.
-            'TZ': 'UTC',
         }
         # The sanitizers' settings reach the program under test.
         self.env.update({name: value for name, value in os.environ.items()
                          if name.endswith('SAN_OPTIONS')})
-        os.environ['TZ'] = 'UTC'
-        time.tzset()
+        customizations = home / '.local' / 'share' / 'orca'
+        customizations.mkdir(parents=True)
+        (customizations / 'orca-customizations.py').write_text(LINE_BY_LINE, encoding='utf-8')
+        self.spoken = []
+        self.read_up_to = 0
 
     def start(self, command, **options):
         child = subprocess.Popen(command, env=self.env, stdin=subprocess.DEVNULL,
@@ -111,9 +121,11 @@ class Session:
         with open(self.folder / 'orca.out', 'w', encoding='utf-8') as output:
             self.orca = self.start(['orca', '--replace', f'--debug-file={self.log}'],
                                    stdout=output, stderr=subprocess.STDOUT)
-        # Orca writes its log in blocks, so the log cannot tell when it listens: the registry
-        # of the accessibility bus can, once Orca has asked it for the events it reads.
+        # The log tells what Orca says, not when it listens: the registry of the accessibility
+        # bus can, once Orca has asked it for the events it reads.
         wait_for('Orca to listen to the accessibility bus', self.orca_listens)
+        wait_for('Orca to load the customizations that have it write its log line by line',
+                 self.orca_writes_lines)
 
     def orca_listens(self):
         if self.orca.poll() is not None:
@@ -126,6 +138,22 @@ class Session:
                            '--dest=org.a11y.atspi.Registry', '/org/a11y/atspi/registry',
                            'org.a11y.atspi.Registry.GetRegisteredEvents']).stdout
         return 'Window:Activate' in events
+
+    def orca_writes_lines(self):
+        log = self.log.read_text(encoding='utf-8', errors='replace')
+        if re.search(r'load orca-customizations from \S+ failed', log):
+            fail(f'Orca did not load its customizations: {self.output()}')
+        return re.search(r'load orca-customizations from \S+ succeeded', log)
+
+    def heard(self):
+        """Every line Orca has spoken so far, read from the log's whole lines."""
+        with open(self.log, 'rb') as log:
+            log.seek(self.read_up_to)
+            written = log.read()
+        whole = written[:written.rfind(b'\n') + 1]
+        self.read_up_to += len(whole)
+        self.spoken += spoken_lines(whole.decode('utf-8', errors='replace'))
+        return self.spoken
 
     def output(self):
         return (self.folder / 'orca.out').read_text(encoding='utf-8', errors='replace')[-2000:]
@@ -176,26 +204,43 @@ def start_face(session, face, target):
     ).stdout.split())[0]
 
 
-def now():
-    """The time of day as Orca's log writes it."""
-    return datetime.datetime.now().strftime('%H:%M:%S.%f')
-
-
 def spoken_lines(log):
-    """Every line Orca spoke, with its time."""
+    """Every line Orca spoke, in the order it spoke them."""
     lines = []
     for line in log.splitlines():
         match = SPOKEN.match(line)
         if match:
-            lines.append((match.group(1), match.group(2).strip()))
+            lines.append(match.group(2).strip())
     return lines
+
+
+def in_order(expected, heard):
+    """Whether every expected line is among those heard, in the order given."""
+    at = 0
+    for line in expected:
+        if line not in heard[at:]:
+            return False
+        at = heard.index(line, at) + 1
+    return True
+
+
+def wait_to_hear(session, step, face, start, began):
+    """Waits until Orca has spoken the step's lines since the line numbered start, and says how
+    long after the step began (a time.monotonic()) that was; False if not within SPEAK_SECONDS."""
+    while not in_order(step['says'][face], session.heard()[start:]):
+        if time.monotonic() - began >= SPEAK_SECONDS:
+            print(f'step «{step["step"]}»: its lines not spoken within {SPEAK_SECONDS} s')
+            return False
+        time.sleep(0.2)
+    print(f'step «{step["step"]}»: spoken {time.monotonic() - began:.1f} s after it began')
+    return True
 
 
 def check(steps, starts, spoken, face):
     failures = []
     for index, step in enumerate(steps):
-        end = starts[index + 1] if index + 1 < len(starts) else '99'
-        heard = [words for at, words in spoken if starts[index] <= at < end]
+        end = starts[index + 1] if index + 1 < len(starts) else len(spoken)
+        heard = spoken[starts[index]:end]
         expected = step['says'][face]
         at = 0
         for line in expected:
@@ -232,26 +277,32 @@ def main():
         try:
             session.start_desktop()
             session.start_orca()
-            starts = [now()]
+            starts = [len(session.heard())]
             window = start_face(session, face, target)
+            opened = time.monotonic()
             session.run(['xdotool', 'windowactivate', '--sync', window])
-            # The window is there before the page has loaded and Orca has read it out.
-            time.sleep(OPEN_SECONDS)
+            # The window is there before the page has loaded and Orca has read it out: the next
+            # keys wait for what it says of the window, however long that takes.
+            patient = wait_to_hear(session, steps[0], face, starts[0], opened)
+            time.sleep(max(SETTLE_SECONDS, opened + OPEN_SECONDS - time.monotonic()))
             for step in steps[1:]:
-                starts.append(now())
+                starts.append(len(session.heard()))
+                began = time.monotonic()
                 for key in step['keys']:
                     if key.startswith('type '):
                         session.run(['xdotool', 'type', '--delay', '150', key[len('type '):]])
                     else:
                         session.run(['xdotool', 'key', '--delay', '150', key])
                     time.sleep(0.3)
+                if patient:
+                    patient = wait_to_hear(session, step, face, starts[-1], began)
                 time.sleep(SETTLE_SECONDS)
             log = session.stop_orca()
+            spoken = session.heard()
         finally:
             session.close()
         if os.environ.get('ORCA_LOG'):
             Path(os.environ['ORCA_LOG']).write_text(log, encoding='utf-8')
-        spoken = spoken_lines(log)
         if not check(steps, starts, spoken, face):
             fail(f'Orca did not say what {face} should have it say')
     print(f'{face}: Orca said every expected line at each of {len(steps)} steps')
