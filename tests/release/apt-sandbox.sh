@@ -151,10 +151,12 @@ cp "$lists"/*_InRelease "$work/trusted-InRelease"
 change_site sed -i '0,/Packages$/ s/ \([0-9]\+ main\/binary\)/ 1\1/' \
     "$site/apt/dists/stable/InRelease"
 apt_get update || true
-grep -qE 'BADSIG [0-9A-F]+' "$work/apt.log" \
+# gpgv says BADSIG; apt 3.0 (Debian 13) checks with sqv, which says the message was manipulated.
+refusal='BADSIG [0-9A-F]+|sqv returned an error code \([0-9]+\).*manipulated'
+grep -qE "$refusal" "$work/apt.log" \
     || fail "a changed InRelease is not refused as badly signed:"$'\n'"$(log)"
 cmp -s "$lists"/*_InRelease "$work/trusted-InRelease" \
     || fail "apt kept the changed InRelease:"$'\n'"$(log)"
-echo "a changed InRelease: refused, $(grep -m1 -oE 'BADSIG [0-9A-F]+' "$work/apt.log"), the lists kept"
+echo "a changed InRelease: refused, $(grep -m1 -oE "$refusal" "$work/apt.log"), the lists kept"
 
 [ "$(sha256sum </var/lib/dpkg/status)" = "$host_status" ] || fail "the machine's dpkg database changed"
