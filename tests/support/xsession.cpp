@@ -40,12 +40,16 @@ QString XSession::start(QSize screen)
 QString XSession::startWindowManager()
 {
     launch(QStringLiteral("icewm"));
-    // A window manager announces itself on the root window once it manages the screen.
+    // A window manager announces itself on the root window once it manages the screen, and a
+    // moment later (IceWM 3.3.1) the work area its taskbar leaves, by which programs place
+    // themselves: a program started between the two is centred on the whole screen. Both are
+    // waited for.
     const QDeadlineTimer deadline(kStartTimeoutMs);
     while (!deadline.hasExpired()) {
         const auto check = run(QStringLiteral("xprop"),
-            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        if (check && check->contains("window id"))
+            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK"),
+                QStringLiteral("_NET_WORKAREA")});
+        if (check && check->contains("window id") && check->contains("_NET_WORKAREA(CARDINAL)"))
             return {};
         QThread::msleep(50);
     }
