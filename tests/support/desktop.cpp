@@ -67,6 +67,13 @@ QString whereThreadsWait(qint64 processId)
                        .arg(thread, read(QStringLiteral("comm")), state.match(status).captured(1),
                            read(QStringLiteral("wchan")));
     }
+    // And where in the program, where gdb is there to tell.
+    QProcess gdb;
+    gdb.start(QStringLiteral("gdb"),
+        {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(processId),
+            QStringLiteral("-ex"), QStringLiteral("thread apply all bt 16")});
+    if (gdb.waitForFinished(60'000))
+        threads << QString::fromLocal8Bit(gdb.readAllStandardOutput());
     return threads.join(u'\n');
 }
 
