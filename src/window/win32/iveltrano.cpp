@@ -48,6 +48,31 @@ std::wstring windowText(HWND control)
     return text;
 }
 
+// The box's typing limit holds for what a person types, pastes or drops, and for EM_REPLACESEL;
+// WM_SETTEXT passes it by, and that is how another program's text comes, and the value Active
+// Accessibility or UI Automation is given. Such a text is cut before the box takes it, as a
+// paste is: the box never holds more than is listed, nor lays out a megabyte (which stops Wine
+// 8's box). The box's own procedure is kept in its user data.
+LRESULT CALLBACK countBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(box, GWLP_USERDATA));
+    if (message == WM_SETTEXT && lParam) {
+        const std::wstring_view text(reinterpret_cast<const wchar_t *>(lParam));
+        if (text.size() > listing::kCountTextMaxLength) {
+            const std::wstring cut(text.substr(0, listing::kCountTextMaxLength));
+            return CallWindowProcW(
+                own, box, message, wParam, reinterpret_cast<LPARAM>(cut.c_str()));
+        }
+    }
+    return CallWindowProcW(own, box, message, wParam, lParam);
+}
+
+void keepCountShort(HWND box)
+{
+    SetWindowLongPtrW(box, GWLP_USERDATA, GetWindowLongPtrW(box, GWLP_WNDPROC));
+    SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&countBoxProcedure));
+}
+
 // The screen readers get a name of ours for these, which the window clears when it goes.
 bool isNamedForScreenReaders(const design::ControlRow &row)
 {
@@ -171,6 +196,7 @@ LRESULT IVeltrano::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND: {
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == idOf(design::Control::Command1))
             Command1_Click(design::rowOf(design::Control::Command1).name.index);
+
         // IDOK from Enter and IDCANCEL from Escape, which the dialog-style loop sends, end up
         // here too: this window has no default button and nothing to cancel.
         return 0;
@@ -223,6 +249,7 @@ void IVeltrano::createControls()
         above = control(next);
     }
     lastFocus = control(design::kTabOrder.front());
+    keepCountShort(control(design::Control::Text2));
 }
 
 void IVeltrano::Form_Load()
