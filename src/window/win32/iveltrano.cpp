@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <initguid.h> // defines the property ids of oleacc.h here, so no import library is needed
 #include <string>
+#include <utility>
 
 namespace design = iveltrano_design;
 
@@ -99,7 +100,7 @@ IVeltrano::IVeltrano(HINSTANCE instance)
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = &IVeltrano::windowProcedure;
         windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         // Shared icons, owned by the system.
         windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource),
             IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
@@ -331,12 +332,14 @@ void IVeltrano::enterComApartment()
 void IVeltrano::applyDpi(unsigned newDpi)
 {
     dpi = newDpi;
-    font.reset(CreateFontW(-MulDiv(design::kFontPointSize, static_cast<int>(dpi), 72), 0, 0, 0,
-        design::kFontWeight, FALSE, FALSE, FALSE, design::kFontCharset, OUT_DEFAULT_PRECIS,
+    handles::Font scaled(CreateFontW(-MulDiv(design::kFontPointSize, static_cast<int>(dpi), 72), 0,
+        0, 0, design::kFontWeight, FALSE, FALSE, FALSE, design::kFontCharset, OUT_DEFAULT_PRECIS,
         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
         wideString(design::kFontFamily).c_str()));
     for (HWND each : controls)
-        SendMessageW(each, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        SendMessageW(each, WM_SETFONT, reinterpret_cast<WPARAM>(scaled.get()), TRUE);
+    // Freed only now that no control holds it.
+    font = std::move(scaled);
     // Decoded when the picture is first drawn at this density, which is after the window is
     // shown: the decoder's libraries then load while the window is already on screen.
     diagram.reset();
