@@ -3,8 +3,6 @@
 
 #include "cellcount.h"
 
-#include <cassert>
-
 namespace listing {
 
 namespace {
@@ -41,16 +39,18 @@ std::size_t listingLength(int cells)
 
 } // namespace
 
+int cellsListed(double count)
+{
+    if (!(count >= 1)) // NaN too
+        return 0;
+    return count >= kMostCells ? kMostCells : static_cast<int>(count);
+}
+
 std::u16string binarySumListing(std::u16string_view countText)
 {
-    assert(countText.size() <= kCountTextMaxLength);
-
-    const double count = readCellCount(countText);
-    if (count < 1)
+    const int cells = cellsListed(readCellCount(countText.substr(0, kCountTextMaxLength)));
+    if (cells == 0)
         return std::u16string(kCountPrompt);
-
-    // Cells run while cell <= count, so a fractional count lists its whole part.
-    const int cells = static_cast<int>(count);
 
     // One allocation and one write: the text is built whole, never re-read and re-written
     // piece by piece.

@@ -78,6 +78,8 @@ private slots:
     void outputReadAfterClick_data();
     void outputReadAfterClick();
     void closesCleanlyWithBridgeOn();
+    void countSetThroughEditableText_data();
+    void countSetThroughEditableText();
     void closesCleanlyWhileTheRegistryStalls();
 
 private:
@@ -426,6 +428,52 @@ void TestAccessibility::closesCleanlyWithBridgeOn()
 {
     const QString failed = desktop->closeCleanly(program, window);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
+}
+
+// A screen reader, or any other client of the accessibility bus, may set the count box's text
+// itself, through its editable text: the box holds two characters whatever it is given, as a
+// paste leaves it, and the button lists what it holds.
+void TestAccessibility::countSetThroughEditableText_data()
+{
+    QTest::addColumn<bool>("inserted");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("held");
+    // A megabyte of UTF-16, what a count's digits repeated make.
+    const auto megabyteOf
+        = [](const char *digits) { return QString::fromLatin1(digits).repeated(1 << 18); };
+    QTest::newRow("set, three digits") << false << QStringLiteral("650") << QStringLiteral("65");
+    QTest::newRow("set, a megabyte") << false << megabyteOf("64") << QStringLiteral("64");
+    QTest::newRow("inserted, a megabyte") << true << megabyteOf("99") << QStringLiteral("99");
+}
+
+void TestAccessibility::countSetThroughEditableText()
+{
+    QFETCH(bool, inserted);
+    QFETCH(QString, given);
+    QFETCH(QString, held);
+
+    const std::optional<AtspiNode> countBox = controlAt(pointOf(QStringLiteral("Text2")));
+    const std::optional<AtspiNode> output = controlAt(pointOf(QStringLiteral("Text1(0)")));
+    QVERIFY(countBox && output);
+    AtspiEditableText *editable = atspi_accessible_get_editable_text_iface(countBox->get());
+    QVERIFY(editable);
+    const auto unref = qScopeGuard([editable] { g_object_unref(editable); });
+    GError *error = nullptr;
+    const QByteArray text = given.toUtf8();
+    // An insertion goes into an empty box.
+    const bool done = inserted
+        ? atspi_editable_text_set_text_contents(editable, "", &error) && !error
+            && atspi_editable_text_insert_text(editable, 0, text.constData(), given.size(), &error)
+        : atspi_editable_text_set_text_contents(editable, text.constData(), &error);
+    const GErrorPtr failure(error);
+    QVERIFY2(done && !failure, failure ? failure->message : "refused");
+    QVERIFY(textBecomes(*countBox, held));
+
+    QVERIFY(desktop->click(window, pointOf(QStringLiteral("Command1(0)"))));
+    const QString shown = shownAfterTyping(held);
+    QVERIFY(!shown.isEmpty());
+    textBecomes(*output, shown);
+    QCOMPARE(output->text().value_or(kNoText), shown);
 }
 
 void TestAccessibility::closesCleanlyWhileTheRegistryStalls()

@@ -2,7 +2,9 @@
 #include "binarysumlisting.h"
 #include "u16printing.h"
 
+#include <cmath>
 #include <doctest.h>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,4 +124,65 @@ TEST_CASE("a screen reader is given the sum's line, or the prompt whole")
     };
     for (const Case &c : cases)
         CHECK(listing::spokenLine(c.shown) == c.spoken);
+}
+
+// Text reaches the program by more routes than typing into a box that holds two characters:
+// another program, a script or an accessibility client may set any text at all.
+TEST_CASE("only the first two characters are read as a count, however long the text")
+{
+    struct Case
+    {
+        const char *name;
+        std::u16string text;
+        std::u16string_view sameAs;
+    };
+    const std::u16string megabyte(std::size_t {1} << 20, u'9');
+    const Case cases[] = {
+        {"three digits", u"300", u"30"},
+        {"ten digits", u"9999999999", u"99"},
+        {"a megabyte of nines", megabyte, u"99"},
+        {"a leading zero", u"0" + megabyte, u"09"},
+        {"a sign", u"-" + megabyte, u"-9"},
+        {"a blank", u" 5" + megabyte, u" 5"},
+        {"a point", u"." + megabyte, u".9"},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        CHECK(listing::binarySumListing(c.text) == listing::binarySumListing(c.sameAs));
+    }
+    CHECK(splitAtCrLf(listing::binarySumListing(megabyte)).size() == 100);
+}
+
+// Every count the reader can return, its extremes among them, gives a number of cells; none is
+// undefined behaviour to convert.
+TEST_CASE("cells listed for every count")
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char *name;
+        double count;
+        int cells;
+    };
+    const Case cases[] = {
+        {"infinity", infinity, 99},
+        {"minus infinity", -infinity, 0},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 0},
+        {"largest double", std::numeric_limits<double>::max(), 99},
+        {"lowest double", std::numeric_limits<double>::lowest(), 0},
+        {"beyond int", 0x1p31, 99},
+        {"smallest subnormal", std::numeric_limits<double>::denorm_min(), 0},
+        {"minus zero", -0.0, 0},
+        {"just below one", std::nextafter(1.0, 0.0), 0},
+        {"one", 1.0, 1},
+        {"a fraction", 7.9, 7},
+        {"just below the most", std::nextafter(99.0, 0.0), 98},
+        {"the most", 99.0, 99},
+        {"past the most", 99.5, 99},
+        {"one hundred", 100.0, 99},
+    };
+    for (const Case &c : cases) {
+        CAPTURE(c.name);
+        CHECK(listing::cellsListed(c.count) == c.cells);
+    }
 }

@@ -62,11 +62,6 @@ QProcess *XSession::launch(
     return children.launch(environment(), program, arguments, extraEnvironment);
 }
 
-void XSession::stop(QProcess *process)
-{
-    ChildProcesses::stop(process);
-}
-
 std::optional<QByteArray> XSession::run(
     const QString &program, const QStringList &arguments, const QByteArray &input) const
 {

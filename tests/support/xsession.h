@@ -25,11 +25,10 @@ public:
 
     QString display() const { return displayName; }
 
-    // Starts a program on the display and keeps it until stop() or the end of the session;
-    // extraEnvironment holds NAME=value pairs to set for it alone.
+    // Starts a program on the display and keeps it until Desktop::stop() or the end of the
+    // session; extraEnvironment holds NAME=value pairs to set for it alone.
     QProcess *launch(const QString &program, const QStringList &arguments = {},
         const QStringList &extraEnvironment = {});
-    static void stop(QProcess *process);
 
     // Runs a tool on the display to its end; its standard output, or nothing if it failed.
     std::optional<QByteArray> run(

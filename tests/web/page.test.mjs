@@ -392,13 +392,14 @@ function suite(engine) {
                 assert.equal(await valueOf(page, controls.countBox), '12');
             }));
 
-        it('reads a longer value set by a script by its first two characters', () =>
+        it('cuts a longer value set by a script to two characters when the button acts', () =>
             withPage(async (page) => {
                 await page.$eval(controls.countBox, (box) => {
-                    box.value = '99'.repeat(100000);
+                    box.value = '64'.repeat(100000);
                 });
                 await page.click(controls.button);
-                assert.equal(await valueOf(page, controls.outputBox), typedCounts.find((c) => c.typed === '99').expected);
+                assert.equal(await valueOf(page, controls.countBox), '64');
+                assert.equal(await valueOf(page, controls.outputBox), typedCounts.find((c) => c.typed === '64').expected);
             }));
 
         it('cuts a long pasted text to two characters', () =>

@@ -5,7 +5,6 @@
 // line a screen reader speaks begins.
 #include "binarysumlisting.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <emscripten/emscripten.h>
 #include <string>
@@ -27,9 +26,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char16_t *listBinarySum(const char16_t *countText, std::size_t length)
 {
     std::u16string &listing = lastListing();
-    // The box holds at most this many characters; a script could still set a longer value.
-    const std::u16string_view text(countText, std::min(length, listing::kCountTextMaxLength));
-    listing = listing::binarySumListing(text);
+    listing = listing::binarySumListing(std::u16string_view(countText, length));
     return listing.c_str();
 }
 

@@ -17,8 +17,12 @@
             clickedEarly = true;
             return;
         }
-        // maxlength holds for what a person types or pastes, not for a value set by a script.
-        var answer = listing(countBox.value.slice(0, countBox.maxLength));
+        // maxlength holds for what a person types, pastes or drops, not for a value a script
+        // sets, which fires no event: the box is cut here, as a paste is, and the listing is of
+        // what it then holds.
+        if (countBox.value.length > countBox.maxLength)
+            countBox.value = countBox.value.slice(0, countBox.maxLength);
+        var answer = listing(countBox.value);
         outputBox.value = answer.text;
         // Like the desktop box, show the first line, not the end where the value left the caret.
         outputBox.setSelectionRange(0, 0);

@@ -12,7 +12,7 @@ namespace {
 handles::ComPtr<IStream> streamOver(std::u16string_view resourceName)
 {
     const std::wstring name = wideString(resourceName);
-    HRSRC found = FindResourceW(nullptr, name.c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    HRSRC found = FindResourceW(nullptr, name.c_str(), RT_RCDATA);
     if (!found)
         return nullptr;
     const DWORD size = SizeofResource(nullptr, found);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <initguid.h> // defines the property ids of oleacc.h here, so no import library is needed
 #include <string>
+#include <utility>
 
 namespace design = iveltrano_design;
 
@@ -48,6 +49,31 @@ std::wstring windowText(HWND control)
     return text;
 }
 
+// The box's typing limit holds for what a person types, pastes or drops, and for EM_REPLACESEL;
+// WM_SETTEXT passes it by, and that is how another program's text comes, and the value Active
+// Accessibility or UI Automation is given. Such a text is cut before the box takes it, as a
+// paste is: the box never holds more than is listed, nor lays out a megabyte (which stops Wine
+// 8's box). The box's own procedure is kept in its user data.
+LRESULT CALLBACK countBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(box, GWLP_USERDATA));
+    if (message == WM_SETTEXT && lParam) {
+        const std::wstring_view text(reinterpret_cast<const wchar_t *>(lParam));
+        if (text.size() > listing::kCountTextMaxLength) {
+            const std::wstring cut(text.substr(0, listing::kCountTextMaxLength));
+            return CallWindowProcW(
+                own, box, message, wParam, reinterpret_cast<LPARAM>(cut.c_str()));
+        }
+    }
+    return CallWindowProcW(own, box, message, wParam, lParam);
+}
+
+void keepCountShort(HWND box)
+{
+    SetWindowLongPtrW(box, GWLP_USERDATA, GetWindowLongPtrW(box, GWLP_WNDPROC));
+    SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&countBoxProcedure));
+}
+
 // The screen readers get a name of ours for these, which the window clears when it goes.
 bool isNamedForScreenReaders(const design::ControlRow &row)
 {
@@ -74,7 +100,7 @@ IVeltrano::IVeltrano(HINSTANCE instance)
         windowClass.cbSize = sizeof windowClass;
         windowClass.lpfnWndProc = &IVeltrano::windowProcedure;
         windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         // Shared icons, owned by the system.
         windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResource),
             IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
@@ -171,6 +197,7 @@ LRESULT IVeltrano::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND: {
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == idOf(design::Control::Command1))
             Command1_Click(design::rowOf(design::Control::Command1).name.index);
+
         // IDOK from Enter and IDCANCEL from Escape, which the dialog-style loop sends, end up
         // here too: this window has no default button and nothing to cancel.
         return 0;
@@ -223,6 +250,7 @@ void IVeltrano::createControls()
         above = control(next);
     }
     lastFocus = control(design::kTabOrder.front());
+    keepCountShort(control(design::Control::Text2));
 }
 
 void IVeltrano::Form_Load()
@@ -304,12 +332,14 @@ void IVeltrano::enterComApartment()
 void IVeltrano::applyDpi(unsigned newDpi)
 {
     dpi = newDpi;
-    font.reset(CreateFontW(-MulDiv(design::kFontPointSize, static_cast<int>(dpi), 72), 0, 0, 0,
-        design::kFontWeight, FALSE, FALSE, FALSE, design::kFontCharset, OUT_DEFAULT_PRECIS,
+    handles::Font scaled(CreateFontW(-MulDiv(design::kFontPointSize, static_cast<int>(dpi), 72), 0,
+        0, 0, design::kFontWeight, FALSE, FALSE, FALSE, design::kFontCharset, OUT_DEFAULT_PRECIS,
         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_ROMAN,
         wideString(design::kFontFamily).c_str()));
     for (HWND each : controls)
-        SendMessageW(each, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        SendMessageW(each, WM_SETFONT, reinterpret_cast<WPARAM>(scaled.get()), TRUE);
+    // Freed only now that no control holds it.
+    font = std::move(scaled);
     // Decoded when the picture is first drawn at this density, which is after the window is
     // shown: the decoder's libraries then load while the window is already on screen.
     diagram.reset();

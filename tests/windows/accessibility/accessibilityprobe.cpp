@@ -4,9 +4,10 @@
 //   accessibility_probe PROGRAM.exe [COUNT...]
 // starts the program, waits until it has announced the names it gives its controls, reads the
 // window's client object and each control's, in the order of the window's children, prints
-// which controls announced a new name; then, for each count, puts it into the count box,
-// clicks the button, waits for the live region that speaks the answer, prints what it reads
-// there, and at the end which control has the focus; and closes the program.
+// which controls announced a new name; then, for each count and for the last one repeated to a
+// megabyte, puts it into the count box, clicks the button, waits for the live region that speaks
+// the answer, prints what the box holds and what it reads there, and at the end which control
+// has the focus; and closes the program.
 // tests/windows/accessibility/ compares the lines with what they should be.
 #include "accessiblereading.h"
 #include "controlnames.h"
@@ -26,24 +27,36 @@ void print(const std::string &line)
     std::fputc('\n', stdout);
 }
 
-// The count put in the count box and the button's click sent, as Windows sends a person's; the
-// live region's name as a screen reader reads it when the window says that it has changed.
-bool printLiveRegion(ProgramUnderProbe &program, HWND window, const wchar_t *count)
+std::wstring textOf(HWND control)
+{
+    std::wstring text(
+        static_cast<std::size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+// The count put in the count box and the button's click sent, as Windows sends a person's; what
+// the box then holds, and the live region's name as a screen reader reads it when the window
+// says that it has changed. WM_SETTEXT passes the box's typing limit by, as another program's
+// text, or the value Active Accessibility or UI Automation is given, does.
+bool printLiveRegion(
+    ProgramUnderProbe &program, HWND window, const std::wstring &count, const std::wstring &label)
 {
     using iveltrano_design::Control;
     const HWND countBox = GetDlgItem(window, system_controls::idOf(Control::Text2));
     const HWND button = GetDlgItem(window, system_controls::idOf(Control::Command1));
     // WM_SETTEXT, which Windows carries across processes; SetWindowText would not.
-    SendMessageW(countBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(count));
+    SendMessageW(countBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(count.c_str()));
     PostMessageW(window, WM_COMMAND,
         MAKEWPARAM(system_controls::idOf(Control::Command1), BN_CLICKED),
         reinterpret_cast<LPARAM>(button));
     const HWND region = program.waitForLiveRegion();
     if (!region) {
-        std::fprintf(stderr, "no live region changed after the count \"%ls\"\n", count);
+        std::fprintf(stderr, "no live region changed at \"%ls\"\n", label.c_str());
         return false;
     }
-    print(accessibility::utf8(L"live region\t" + std::wstring(count) + L"\t"
+    print(accessibility::utf8(label + L"\t" + textOf(countBox) + L"\t"
         + accessibility::written(accessibility::readClient(region).name)));
     return true;
 }
@@ -96,9 +109,16 @@ int wmain(int argc, wchar_t **argv)
     print(accessibility::utf8(announced));
     if (argc > 2) {
         for (int count = 2; count < argc; ++count) {
-            if (!printLiveRegion(program, window, argv[count]))
+            if (!printLiveRegion(
+                    program, window, argv[count], L"live region\t" + std::wstring(argv[count])))
                 return 1;
         }
+        // The last count again, repeated to a megabyte.
+        std::wstring megabyte;
+        while (megabyte.size() < std::size_t {1} << 19)
+            megabyte += argv[argc - 1];
+        if (!printLiveRegion(program, window, megabyte, L"the last count, a megabyte of it"))
+            return 1;
         print(accessibility::utf8(L"focus after the clicks\t" + focusedControl(window)));
     }
     std::fflush(stdout);

@@ -158,12 +158,19 @@ void printUnderWine(const json &facts, const std::vector<Object> &objects)
         announced += L"\t" + accessibility::wide(name.get<std::string>());
     print(accessibility::utf8(announced));
     // The answers, spoken through the live region where Windows has no notification event.
-    for (const json &step : facts.at("/windows/liveRegion/steps"_json_pointer)) {
-        print(accessibility::utf8(L"live region\t"
-            + accessibility::wide(step.at("count").get<std::string>()) + L"\t"
+    // Each count stays in the box as it was set, two characters at most; the last one, repeated
+    // to a megabyte, is cut to itself.
+    const json &steps = facts.at("/windows/liveRegion/steps"_json_pointer);
+    const auto printStep = [](const std::wstring &label, const json &step) {
+        const std::wstring count = accessibility::wide(step.at("count").get<std::string>());
+        print(accessibility::utf8(label + L"\t" + count + L"\t"
             + accessibility::written(
                 given(accessibility::wide(step.at("says").get<std::string>())))));
-    }
+    };
+    for (const json &step : steps)
+        printStep(
+            L"live region\t" + accessibility::wide(step.at("count").get<std::string>()), step);
+    printStep(L"the last count, a megabyte of it", steps.back());
     print(accessibility::utf8(
         L"focus after the clicks\t" + text(facts, "/focusAtStart"_json_pointer)));
 }
