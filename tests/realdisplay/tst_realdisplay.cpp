@@ -18,6 +18,7 @@
 #include "x11desktop.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
@@ -217,6 +218,8 @@ void TestRealDisplay::initTestCase()
 // that a window that comes late cannot stand in for the next case's.
 QString TestRealDisplay::startProgram(Desktop &session, const QStringList &extraEnvironment)
 {
+    QElapsedTimer waited;
+    waited.start();
     program = launcher.isEmpty() ? session.launch(programPath, {}, extraEnvironment)
                                  : session.launch(launcher, {programPath}, extraEnvironment);
     if (program->waitForStarted(kWaitMs)) {
@@ -224,8 +227,12 @@ QString TestRealDisplay::startProgram(Desktop &session, const QStringList &extra
         if (!window.isEmpty())
             return {};
     }
+    const bool ended = program->state() != QProcess::Running || program->waitForFinished(0);
     Desktop::stop(program);
-    return QStringLiteral("no window: ") + lastWords();
+    return QStringLiteral("no window after %1 ms, the program %2: ")
+               .arg(waited.elapsed())
+               .arg(ended ? QStringLiteral("ended") : QStringLiteral("still running"))
+        + lastWords();
 }
 
 // What the program, or Wine or the emulator under it, said before it failed: why it failed.

@@ -2,6 +2,7 @@
 #include "x11desktop.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
@@ -13,9 +14,24 @@
 
 namespace {
 
-// A program that has shown nothing in this time shows nothing: far longer than even 32-bit Wine
-// under emulation takes on a busy machine.
-constexpr std::chrono::seconds kWindowWait {30};
+// A program still running that has shown nothing in this time hangs. The wait ends as soon as
+// the window shows or the program ends: Wine starting its desktop process anew on two busy
+// cores has taken more than 30 s.
+constexpr std::chrono::seconds kWindowWait {180};
+// How long the display's silence lasts before the program is looked at again.
+constexpr std::chrono::milliseconds kAliveCheck {500};
+
+// Whether the process runs still: not gone, nor a zombie its parent has yet to reap.
+bool stillRunning(qint64 processId)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(processId));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    // "PID (NAME) STATE ...", where NAME may hold any character.
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    return nameEnd >= 0 && line.size() > nameEnd + 2 && line.at(nameEnd + 2) != 'Z';
+}
 // What the program's caption holds, in whatever encoding its toolkit names the window.
 constexpr QByteArrayView kCaptionMark("example.org");
 
@@ -52,6 +68,7 @@ public:
     }
 
     bool connected() const { return root != XCB_WINDOW_NONE; }
+    bool broken() const { return xcb_connection_has_error(connection.get()) != 0; }
 
     // The first window of the process that is viewable and has the program's caption, or none.
     xcb_window_t find(qint64 processId)
@@ -206,11 +223,14 @@ QString X11Desktop::waitForWindow(qint64 processId) const
     if (!display.connected())
         return {};
     const QDeadlineTimer deadline {kWindowWait};
-    do {
+    for (;;) {
         if (const xcb_window_t shown = display.find(processId); shown != XCB_WINDOW_NONE)
             return QString::number(shown);
-    } while (display.waitForChange(deadline));
-    return {};
+        if (!stillRunning(processId) || deadline.hasExpired() || display.broken())
+            return {};
+        display.waitForChange(QDeadlineTimer(std::min<qint64>(
+            std::chrono::milliseconds(kAliveCheck).count(), deadline.remainingTime())));
+    }
 }
 
 bool X11Desktop::activate(const QString &window)
