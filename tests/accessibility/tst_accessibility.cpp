@@ -463,7 +463,8 @@ void TestAccessibility::countSetThroughEditableText()
     // An insertion goes into an empty box.
     const bool done = inserted
         ? atspi_editable_text_set_text_contents(editable, "", &error) && !error
-            && atspi_editable_text_insert_text(editable, 0, text.constData(), given.size(), &error)
+            && atspi_editable_text_insert_text(
+                editable, 0, text.constData(), static_cast<gint>(given.size()), &error)
         : atspi_editable_text_set_text_contents(editable, text.constData(), &error);
     const GErrorPtr failure(error);
     QVERIFY2(done && !failure, failure ? failure->message : "refused");

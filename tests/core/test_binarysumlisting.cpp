@@ -130,27 +130,30 @@ TEST_CASE("a screen reader is given the sum's line, or the prompt whole")
 // another program, a script or an accessibility client may set any text at all.
 TEST_CASE("only the first two characters are read as a count, however long the text")
 {
+    // A megabyte of UTF-16 after each head; made one at a time, as WebAssembly's memory is small.
+    const std::size_t megabyte = std::size_t {1} << 19;
     struct Case
     {
         const char *name;
-        std::u16string text;
+        std::u16string_view head;
         std::u16string_view sameAs;
     };
-    const std::u16string megabyte(std::size_t {1} << 20, u'9');
     const Case cases[] = {
-        {"three digits", u"300", u"30"},
-        {"ten digits", u"9999999999", u"99"},
-        {"a megabyte of nines", megabyte, u"99"},
-        {"a leading zero", u"0" + megabyte, u"09"},
-        {"a sign", u"-" + megabyte, u"-9"},
-        {"a blank", u" 5" + megabyte, u" 5"},
-        {"a point", u"." + megabyte, u".9"},
+        {"digits", u"", u"99"},
+        {"a leading zero", u"0", u"09"},
+        {"a sign", u"-", u"-9"},
+        {"a blank", u" 5", u" 5"},
+        {"a point", u".", u".9"},
     };
     for (const Case &c : cases) {
         CAPTURE(c.name);
-        CHECK(listing::binarySumListing(c.text) == listing::binarySumListing(c.sameAs));
+        std::u16string text(c.head);
+        text.append(megabyte, u'9');
+        CHECK(listing::binarySumListing(text) == listing::binarySumListing(c.sameAs));
     }
-    CHECK(splitAtCrLf(listing::binarySumListing(megabyte)).size() == 100);
+    CHECK(listing::binarySumListing(u"300") == listing::binarySumListing(u"30"));
+    CHECK(listing::binarySumListing(u"9999999999") == listing::binarySumListing(u"99"));
+    CHECK(splitAtCrLf(listing::binarySumListing(std::u16string(megabyte, u'9'))).size() == 100);
 }
 
 // Every count the reader can return, its extremes among them, gives a number of cells; none is
