@@ -11,16 +11,20 @@ set(CHESS_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 #       [FIXTURES_CLEANUP name...] [PASS_REGULAR_EXPRESSION regex])
 # RESOURCE_LOCK names what the test must have to itself (a Wine prefix whose desktop process it
 # stops and starts, a keyring); the FIXTURES_ make and remove what several tests share.
-# PROCESSORS is what the test keeps busy, in ctest's slots: make test gives ctest several
-# slots for each processor (CHESS_SLOTS_PER_PROCESSOR), since most tests wait on a display, Wine
-# or a browser; one slot is the default. A test that needs more slots waits until that many are
-# free at once, while smaller ones keep taking them: claims stay small. COST starts the longest
-# first where a clean tree has no run for ctest to learn their times from.
+# PROCESSORS is what the test keeps busy, in ctest's slots: make test gives ctest several slots
+# for each processor (SLOTS_PER_PROCESSOR in the Makefile), since most tests wait on a display,
+# Wine or a browser; one slot is the default. A test that needs more slots waits until that many
+# are free at once, while smaller ones keep taking them: claims stay small. COST starts the
+# longest first where a clean tree has no run for ctest to learn their times from.
 #
-# make test runs every build folder's tests in one ctest run (CHESS_SUITE), so each folder but
-# build/ names its tests, fixtures and locks in a scope of its own (CHESS_TEST_SCOPE, set by its
-# preset: "sanitize/tst_iveltrano"). Fixtures and locks named "suite." are the whole run's.
+# make test runs every build folder's tests in one ctest run (CHESS_SUITE_FOLDERS), so each folder
+# but build/ names its tests, fixtures and locks in a scope of its own (CHESS_TEST_SCOPE, set by
+# its preset: "sanitize/tst_iveltrano"). Fixtures and locks named "suite." are the whole run's.
 #
+# Under the sanitizers every test fails on a leak, and a report of undefined behaviour stops it
+# at once. Qt's Wayland plugin and its accessibility bridge leave objects behind at exit
+# (tests/lsan.supp) whose stacks pass through libraries without frame pointers: the Wayland and
+# accessibility tests take the slow unwinder, which sees past them.
 set(CHESS_TEST_SCOPE "" CACHE STRING "What this build folder's tests are named in, in make test's one run")
 # What the tests of the Linux build are given to test beside its own (the test preset sets them,
 # the linux preset empties them); declared here, where a build without the tests sees them too.

@@ -6,7 +6,9 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$1 slots=$(($1 * $2))
-log=$PWD/build/retries.log
+# Where each retry a test makes is written (tests/support/retrylog.h, note-retry.sh).
+export CHESS_RETRY_LOG=$PWD/build/retries.log
+log=$CHESS_RETRY_LOG
 rm -f "$log"
 
 # A run stopped midway (Ctrl+C, a killed test) leaves no Wine server behind, whose prefix the
