@@ -75,15 +75,15 @@ void TestHiDpi::diagramFillsItsFrame()
         return;
     }
     // Else it is scaled smoothly to fill the frame, as Qt's smooth filter scales it.
-    const DiagramDifference shown = diagramDifference(shot, inside, rendition, kNoiseTolerance);
+    const DiagramLikeness &likeness = facts.diagramLikeness;
+    const DiagramDifference shown = diagramDifference(shot, inside, rendition, likeness.levels);
     qInfo().noquote() << scale.percent << "%:" << describe(shown);
-    QVERIFY2(shown.shareWithinTolerance >= kNoiseShare && shown.meanLevels <= kNoiseMeanLevels,
-        qPrintable(describe(shown)));
+    QVERIFY2(within(shown, likeness.drawn), qPrintable(describe(shown)));
 
     // And not the sparser rendition stretched up, which blurs every edge.
     if (const QString sparser = sparserRole(scale.diagramRole); !sparser.isEmpty()) {
         const DiagramDifference stretched
-            = diagramDifference(shot, inside, QImage(diagramFile(sparser)), kNoiseTolerance);
+            = diagramDifference(shot, inside, QImage(diagramFile(sparser)), likeness.levels);
         QVERIFY2(stretched.meanLevels > shown.meanLevels,
             qPrintable(describe(stretched) + QStringLiteral(" for the sparser one")));
     }

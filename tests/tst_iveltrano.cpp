@@ -2,13 +2,16 @@
 #include "applicationsetup.h"
 #include "expectedwindow.h"
 #include "iveltrano.h"
+#include "sequences.h"
 #include "typedcounts.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,6 +34,38 @@ void typeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// A key by the name xdotool gives it, with the modifiers before it: "ctrl+v", "KP_Enter".
+std::optional<QKeyCombination> keyNamed(const QString &name)
+{
+    static const QHash<QString, QKeyCombination> named {
+        {QStringLiteral("Return"), Qt::Key_Return},
+        {QStringLiteral("KP_Enter"), Qt::KeypadModifier | Qt::Key_Enter},
+        {QStringLiteral("Tab"), Qt::Key_Tab},
+        {QStringLiteral("space"), Qt::Key_Space},
+        {QStringLiteral("BackSpace"), Qt::Key_Backspace},
+        {QStringLiteral("Delete"), Qt::Key_Delete},
+        {QStringLiteral("Home"), Qt::Key_Home},
+        {QStringLiteral("End"), Qt::Key_End},
+    };
+    QStringList parts = name.split(u'+');
+    const QString last = parts.takeLast();
+    Qt::KeyboardModifiers modifiers;
+    for (const QString &modifier : parts) {
+        if (modifier == QStringLiteral("ctrl"))
+            modifiers |= Qt::ControlModifier;
+        else if (modifier == QStringLiteral("shift"))
+            modifiers |= Qt::ShiftModifier;
+        else
+            return std::nullopt;
+    }
+    if (last.size() == 1 && last.at(0).isLower() && last.at(0).unicode() < 0x80)
+        return QKeyCombination(modifiers, Qt::Key(Qt::Key_A + (last.at(0).unicode() - u'a')));
+    const auto found = named.constFind(last);
+    if (found == named.constEnd())
+        return std::nullopt;
+    return QKeyCombination(modifiers | found->keyboardModifiers(), found->key());
 }
 
 } // namespace
@@ -50,19 +86,17 @@ private slots:
     void coloursOnScreen_data();
     void coloursOnScreen();
     void everyControlUsesTheWindowFont();
-    void startsWithStatementAndFocus();
+    void startsWithTheFocusDesigned();
     void tabOrder();
-    void countBoxLimit_data();
-    void countBoxLimit();
-    void pasteIsCut();
+    void whatAPersonDoes_data();
+    void whatAPersonDoes();
+    void countBoxCentresItsText();
+    void megabytePasteLeavesTwo();
     void thousandClicksLeaveOneListing();
-    void enterDoesNotList();
-    void spaceOnButtonLists();
     void clickListsOrPrompts_data();
     void clickListsOrPrompts();
-    void listingReplacesEarlierText();
     void onlyMemberZeroLists();
-    void outputBoxIsReadOnlyButCopyable();
+    void outputBoxCopiesAndSelects();
     void longListingWrapsAndShowsTop();
     void pictureFramedAtNaturalSize();
     void screenReadersNameEveryPart_data();
@@ -83,6 +117,8 @@ private:
     QLineEdit *countBox() const { return part<QLineEdit>(QStringLiteral("Text2")); }
     QPushButton *button() const { return part<QPushButton>(QStringLiteral("Command1(0)")); }
     void enterCount(const QString &text) const;
+    void clickOn(const QString &name) const;
+    QString textOf(const QString &name) const;
 
     const ExpectedWindow facts = expectedWindow();
     const QString statement = facts.statement();
@@ -114,6 +150,25 @@ void TestIVeltrano::enterCount(const QString &text) const
 {
     countBox()->clear();
     typeText(countBox(), text);
+}
+
+// A click where a person makes it: a box takes it on its viewport, inside the frame.
+void TestIVeltrano::clickOn(const QString &name) const
+{
+    auto *control = part<QWidget>(name);
+    if (auto *scrolled = qobject_cast<QAbstractScrollArea *>(control))
+        control = scrolled->viewport();
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+QString TestIVeltrano::textOf(const QString &name) const
+{
+    auto *control = part<QWidget>(name);
+    if (auto *box = qobject_cast<QLineEdit *>(control))
+        return box->text();
+    if (auto *box = qobject_cast<QPlainTextEdit *>(control))
+        return box->toPlainText();
+    qFatal("%s holds no text", qPrintable(name));
 }
 
 void TestIVeltrano::controlsStandWhereDesigned_data()
@@ -197,11 +252,9 @@ void TestIVeltrano::everyControlUsesTheWindowFont()
         QCOMPARE(part<QWidget>(QLatin1StringView(name))->font(), font);
 }
 
-void TestIVeltrano::startsWithStatementAndFocus()
+void TestIVeltrano::startsWithTheFocusDesigned()
 {
-    QCOMPARE(output()->toPlainText(), statement);
     QCOMPARE(QApplication::focusWidget(), part<QWidget>(facts.focusAtStart));
-    QCOMPARE(countBox()->text(), facts.control(QStringLiteral("Text2")).value.value_or(QString()));
 }
 
 void TestIVeltrano::tabOrder()
@@ -218,39 +271,48 @@ void TestIVeltrano::tabOrder()
         QCOMPARE(part<QWidget>(QLatin1StringView(label))->focusPolicy(), Qt::NoFocus);
 }
 
-void TestIVeltrano::countBoxLimit_data()
+void TestIVeltrano::whatAPersonDoes_data()
 {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("kept");
-
-    QTest::newRow("third digit refused") << "123"
-                                         << "12";
-    QTest::newRow("cyrillic letters") << "абв"
-                                      << "аб";
-    QTest::newRow("blank and digit") << " 75"
-                                     << " 7";
+    addSequenceRows();
 }
 
-void TestIVeltrano::countBoxLimit()
+void TestIVeltrano::whatAPersonDoes()
 {
-    QFETCH(QString, typed);
-    QFETCH(QString, kept);
-    countBox()->setFocus();
-    typeText(countBox(), typed);
-    QCOMPARE(countBox()->text(), kept);
+    QFETCH(Sequence, sequence);
+    for (const SequenceStep &step : sequence.steps) {
+        switch (step.kind) {
+        case SequenceStep::Kind::Click:
+            clickOn(step.control);
+            break;
+        case SequenceStep::Kind::Type:
+            typeText(QApplication::focusWidget(), step.text);
+            break;
+        case SequenceStep::Kind::Keys:
+            for (const QString &name : step.keys) {
+                const std::optional<QKeyCombination> key = keyNamed(name);
+                QVERIFY2(key, qPrintable(QStringLiteral("no key ") + name));
+                QTest::keyClick(QApplication::focusWidget(), key->key(), key->keyboardModifiers());
+            }
+            break;
+        case SequenceStep::Kind::Clipboard:
+            QGuiApplication::clipboard()->setText(step.text);
+            break;
+        }
+    }
+    for (const auto &[control, text] : sequence.holds)
+        QCOMPARE(textOf(control), text);
+}
+
+void TestIVeltrano::countBoxCentresItsText()
+{
     QCOMPARE(countBox()->alignment(), Qt::AlignCenter);
 }
 
-void TestIVeltrano::pasteIsCut()
+void TestIVeltrano::megabytePasteLeavesTwo()
 {
-    QGuiApplication::clipboard()->setText(QStringLiteral("4567"));
-    countBox()->setFocus();
-    QTest::keyClick(countBox(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(countBox()->text(), QStringLiteral("45"));
-
-    // A megabyte of digits leaves two of them, and the window answers the next click.
+    // The window answers the next click at once, with the two digits kept.
     QGuiApplication::clipboard()->setText(QString(1'000'000, u'9'));
-    countBox()->selectAll();
+    countBox()->setFocus();
     QTest::keyClick(countBox(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(countBox()->text(), QStringLiteral("99"));
     QTest::mouseClick(button(), Qt::LeftButton);
@@ -266,27 +328,6 @@ void TestIVeltrano::thousandClicksLeaveOneListing()
     for (int click = 0; click < 1000; ++click)
         QTest::mouseClick(button(), Qt::LeftButton);
     QCOMPARE(output()->toPlainText(), first);
-}
-
-void TestIVeltrano::enterDoesNotList()
-{
-    countBox()->setFocus();
-    enterCount(QStringLiteral("5"));
-    QTest::keyClick(countBox(), Qt::Key_Return);
-    QTest::keyClick(countBox(), Qt::Key_Enter);
-    QCOMPARE(output()->toPlainText(), statement);
-    QVERIFY(!button()->isDefault());
-    QVERIFY(!button()->autoDefault());
-}
-
-void TestIVeltrano::spaceOnButtonLists()
-{
-    countBox()->setFocus();
-    enterCount(QStringLiteral("3"));
-    QTest::keyClick(countBox(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), button());
-    QTest::keyClick(button(), Qt::Key_Space);
-    QCOMPARE(output()->toPlainText(), listingOfThree);
 }
 
 void TestIVeltrano::clickListsOrPrompts_data()
@@ -308,18 +349,6 @@ void TestIVeltrano::clickListsOrPrompts()
     QCOMPARE(output()->toPlainText(), shown);
 }
 
-void TestIVeltrano::listingReplacesEarlierText()
-{
-    QTest::mouseClick(button(), Qt::LeftButton);
-    QCOMPARE(output()->toPlainText(), facts.prompt);
-    enterCount(QStringLiteral("3"));
-    QTest::mouseClick(button(), Qt::LeftButton);
-    QCOMPARE(output()->toPlainText(), listingOfThree);
-    enterCount(QStringLiteral("0"));
-    QTest::mouseClick(button(), Qt::LeftButton);
-    QCOMPARE(output()->toPlainText(), facts.prompt);
-}
-
 void TestIVeltrano::onlyMemberZeroLists()
 {
     enterCount(QStringLiteral("3"));
@@ -329,16 +358,9 @@ void TestIVeltrano::onlyMemberZeroLists()
     QCOMPARE(output()->toPlainText(), listingOfThree);
 }
 
-void TestIVeltrano::outputBoxIsReadOnlyButCopyable()
+void TestIVeltrano::outputBoxCopiesAndSelects()
 {
-    QVERIFY(output()->isReadOnly());
     output()->setFocus();
-    QTest::keyClicks(output(), QStringLiteral("abc"));
-    QTest::keyClick(output(), Qt::Key_Delete);
-    QTest::keyClick(output(), Qt::Key_Backspace);
-    QTest::keyClick(output(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(output()->toPlainText(), statement);
-
     QTest::keyClick(output(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(output(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), statement);

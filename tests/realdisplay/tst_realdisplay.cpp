@@ -13,6 +13,7 @@
 #include "diagramcheck.h"
 #include "expectedwindow.h"
 #include "listingrules.h"
+#include "sequences.h"
 #include "swaydesktop.h"
 #include "typedcounts.h"
 #include "x11desktop.h"
@@ -128,14 +129,10 @@ private slots:
     void init();
     void cleanup();
 
-    void statementAtStart();
+    void whatAPersonDoes_data();
+    void whatAPersonDoes();
     void typedCountsAreListed_data();
     void typedCountsAreListed();
-    void thirdCharacterRefused();
-    void pasteIsCut();
-    void enterListsNothing();
-    void tabToButtonThenSpaceLists();
-    void outputBoxRefusesTyping();
     void centredUnderWindowManager();
     void centredWithoutWindowManager();
     void sizeFixedByHints();
@@ -371,9 +368,43 @@ QString TestRealDisplay::copyAllFromUnderWine(QPoint point, const QStringList &s
         .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
-void TestRealDisplay::statementAtStart()
+void TestRealDisplay::whatAPersonDoes_data()
 {
-    QCOMPARE(copyAllFrom(outputBox), facts.statement());
+    addSequenceRows();
+}
+
+void TestRealDisplay::whatAPersonDoes()
+{
+    QFETCH(Sequence, sequence);
+    const auto beyondAscii = [](const SequenceStep &step) {
+        return step.kind == SequenceStep::Kind::Type
+            && std::any_of(
+                step.text.cbegin(), step.text.cend(), [](QChar c) { return c.unicode() > 0x7f; });
+    };
+    // xdotool 3.20160805 types a character its keymap lacks by remapping a spare key for it,
+    // and the program reads some of those keys after the map has moved on: letters come out
+    // lost or shifted by one ("Typing unusual symbols ... is known to occasionally send the
+    // wrong character", its manual's BUGS). Wayland's keyboard here is our own.
+    if (!compositor && std::any_of(sequence.steps.cbegin(), sequence.steps.cend(), beyondAscii))
+        QSKIP("xdotool cannot type letters beyond ASCII reliably");
+    for (const SequenceStep &step : sequence.steps) {
+        switch (step.kind) {
+        case SequenceStep::Kind::Click:
+            QVERIFY(clickAt(pointOf(step.control)));
+            break;
+        case SequenceStep::Kind::Type:
+            QVERIFY(type(step.text));
+            break;
+        case SequenceStep::Kind::Keys:
+            QVERIFY(keys(step.keys));
+            break;
+        case SequenceStep::Kind::Clipboard:
+            QVERIFY(setClipboard(step.text));
+            break;
+        }
+    }
+    for (const auto &[control, text] : sequence.holds)
+        QCOMPARE(copyAllFrom(pointOf(control)), text);
 }
 
 void TestRealDisplay::typedCountsAreListed_data()
@@ -394,49 +425,6 @@ void TestRealDisplay::typedCountsAreListed()
         QVERIFY(type(typed));
     QVERIFY(clickAt(button));
     QCOMPARE(copyAllFrom(outputBox), shown);
-}
-
-void TestRealDisplay::thirdCharacterRefused()
-{
-    QVERIFY(clickAt(countBox));
-    QVERIFY(type(QStringLiteral("123")));
-    QCOMPARE(copyAllFrom(countBox), QStringLiteral("12"));
-}
-
-void TestRealDisplay::pasteIsCut()
-{
-    QVERIFY(setClipboard(QStringLiteral("4567")));
-    QVERIFY(clickAt(countBox));
-    QVERIFY(keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
-        QStringLiteral("ctrl+v")}));
-    QCOMPARE(copyAllFrom(countBox), QStringLiteral("45"));
-}
-
-void TestRealDisplay::enterListsNothing()
-{
-    QVERIFY(clickAt(countBox));
-    QVERIFY(type(QStringLiteral("5")));
-    QVERIFY(keys({QStringLiteral("Return"), QStringLiteral("KP_Enter")}));
-    QCOMPARE(copyAllFrom(outputBox), facts.statement());
-}
-
-void TestRealDisplay::tabToButtonThenSpaceLists()
-{
-    // The output box has the focus when the window opens.
-    QVERIFY(keys({QStringLiteral("Tab")}));
-    QVERIFY(type(QStringLiteral("3")));
-    QVERIFY(keys({QStringLiteral("Tab"), QStringLiteral("space")}));
-    QCOMPARE(copyAllFrom(outputBox), shownAfterTyping(QStringLiteral("3")));
-}
-
-void TestRealDisplay::outputBoxRefusesTyping()
-{
-    QVERIFY(setClipboard(QStringLiteral("pasted")));
-    QVERIFY(clickAt(outputBox));
-    QVERIFY(type(QStringLiteral("abc")));
-    QVERIFY(keys({QStringLiteral("BackSpace"), QStringLiteral("Delete"), QStringLiteral("Return"),
-        QStringLiteral("ctrl+v"), QStringLiteral("ctrl+x")}));
-    QCOMPARE(copyAllFrom(outputBox), facts.statement());
 }
 
 void TestRealDisplay::centredUnderWindowManager()
@@ -668,9 +656,9 @@ QString TestRealDisplay::diagramMismatch(const Desktop &session, const ExpectedS
     if (diagram.isNull())
         return QStringLiteral("no picture %1").arg(scale.diagramRole);
     const QRect inside = diagramInsideAt(facts, scale.factor());
-    const auto withinNoise = [](const DiagramDifference &difference) {
-        return difference.shareWithinTolerance >= kNoiseShare
-            && difference.meanLevels <= kNoiseMeanLevels;
+    const DiagramLikeness &likeness = facts.diagramLikeness;
+    const auto withinNoise = [&likeness](const DiagramDifference &difference) {
+        return within(difference, likeness.drawn);
     };
     DiagramDifference shown;
     std::optional<QImage> shot;
@@ -682,7 +670,7 @@ QString TestRealDisplay::diagramMismatch(const Desktop &session, const ExpectedS
         shot = place ? screenshot(session, place->size() * session.scale()) : std::nullopt;
         if (!shot)
             return QStringLiteral("no screenshot of the window");
-        shown = diagramDifference(*shot, inside, diagram, kNoiseTolerance);
+        shown = diagramDifference(*shot, inside, diagram, likeness.levels);
         // Looking again at once would take the processors from the program it waits for.
         if (!withinNoise(shown))
             QThread::msleep(200);
@@ -693,7 +681,7 @@ QString TestRealDisplay::diagramMismatch(const Desktop &session, const ExpectedS
     // Closer to the rendition than to the sparser one stretched up.
     if (const QString sparser = sparserRole(scale.diagramRole); !sparser.isEmpty()) {
         const DiagramDifference stretched
-            = diagramDifference(*shot, inside, QImage(diagramFile(sparser)), kNoiseTolerance);
+            = diagramDifference(*shot, inside, QImage(diagramFile(sparser)), likeness.levels);
         qInfo().noquote() << "  from" << sparser << "stretched up:" << describe(stretched);
         if (stretched.meanLevels <= shown.meanLevels)
             return describe(stretched) + QStringLiteral(" from the sparser rendition");
@@ -859,8 +847,6 @@ void TestRealDisplay::denseScreen()
 // one that a frame drawn partly empty or misplaced fails.
 void TestRealDisplay::fractionalOutput(int percent)
 {
-    constexpr double kShrunkShare = 0.90; // of the frame's pixels within kNoiseTolerance
-    constexpr double kShrunkMeanLevels = 8.0;
     const ExpectedScale scale = scaleOf(percent);
     const int whole = desktop->scale();
     const auto wholeAgain = qScopeGuard([this, whole] { compositor->setOutputScale(whole); });
@@ -875,9 +861,9 @@ void TestRealDisplay::fractionalOutput(int percent)
         return qAbs(size.width() - onScreen.width()) <= 1
             && qAbs(size.height() - onScreen.height()) <= 1;
     };
-    const auto fills = [](const DiagramDifference &difference) {
-        return difference.shareWithinTolerance >= kShrunkShare
-            && difference.meanLevels <= kShrunkMeanLevels;
+    const DiagramLikeness &likeness = facts.diagramLikeness;
+    const auto fills = [&likeness](const DiagramDifference &difference) {
+        return within(difference, likeness.stretched);
     };
     DiagramDifference shown;
     std::optional<QImage> shot;
@@ -886,7 +872,7 @@ void TestRealDisplay::fractionalOutput(int percent)
         shot = desktop->grab(window);
         QVERIFY(shot);
         if (sizeFits(shot->size()))
-            shown = diagramDifference(*shot, inside, diagram, kNoiseTolerance);
+            shown = diagramDifference(*shot, inside, diagram, likeness.levels);
     } while (!(sizeFits(shot->size()) && fills(shown)) && !deadline.hasExpired());
     qInfo().noquote() << "output at" << scale.percent << "%:" << describe(shown);
     QVERIFY2(sizeFits(shot->size()),

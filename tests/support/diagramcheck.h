@@ -31,9 +31,8 @@ QString describe(const DiagramDifference &difference);
 // stretched it up instead would differ more.
 QString sparserRole(const QString &role);
 
-// Rendering noise: two toolkits' smooth filters and JPEG decoders differ by this much at most.
-inline constexpr int kNoiseTolerance = 24; // levels in any channel
-// Wine's HALFTONE stretch keeps 96 % of the pixels there at 125 %, where a sparser rendition
-// stretched up is told apart by its mean instead.
-inline constexpr double kNoiseShare = 0.95; // of the pixels at least within that
-inline constexpr double kNoiseMeanLevels = 3.0; // on average, at most
+inline bool within(const DiagramDifference &difference, const DiagramBound &bound)
+{
+    return difference.shareWithinTolerance >= bound.share
+        && difference.meanLevels <= bound.meanLevels;
+}

@@ -84,6 +84,13 @@ ExpectedControl controlFrom(FactReader &read, const QJsonObject &object)
     return control;
 }
 
+DiagramBound boundFrom(FactReader &read, const QJsonObject &object, const QString &key)
+{
+    const QJsonObject bound = read.at(object, key, QJsonValue::Object).toObject();
+    return {read.at(bound, QStringLiteral("share"), QJsonValue::Double).toDouble(),
+        read.at(bound, QStringLiteral("meanLevels"), QJsonValue::Double).toDouble()};
+}
+
 ColourProbe probeFrom(FactReader &read, const QJsonObject &object)
 {
     const QList<int> rgb = read.numbers(object, QStringLiteral("colour"), 3);
@@ -135,6 +142,14 @@ ExpectedWindow expectedWindow()
         = read.at(root, QStringLiteral("fontPointSize"), QJsonValue::Double).toInt();
     window.pictureFrameWidth
         = read.at(root, QStringLiteral("pictureFrameWidth"), QJsonValue::Double).toInt();
+    const QJsonObject likeness
+        = read.at(root, QStringLiteral("diagramLikeness"), QJsonValue::Object).toObject();
+    window.diagramLikeness = {
+        read.at(likeness, QStringLiteral("levels"), QJsonValue::Double).toInt(),
+        boundFrom(read, likeness, QStringLiteral("drawn")),
+        boundFrom(read, likeness, QStringLiteral("resampled")),
+        boundFrom(read, likeness, QStringLiteral("stretched")),
+    };
     for (const auto &scale : read.at(root, QStringLiteral("scales"), QJsonValue::Array).toArray()) {
         const QJsonObject row = scale.toObject();
         window.scales << ExpectedScale {

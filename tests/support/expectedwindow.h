@@ -53,6 +53,30 @@ struct ExpectedScale
     int dpi() const { return percent * 96 / 100; }
 };
 
+// How near the diagram on screen must come to the rendition scaled smoothly to its frame: the
+// share of the frame's pixels within `levels` in every channel, at least, and the mean
+// difference per channel, at most. `levels` is rendering noise: two toolkits' smooth filters and
+// JPEG decoders differ by that much.
+struct DiagramBound
+{
+    double share;
+    double meanLevels;
+};
+
+struct DiagramLikeness
+{
+    int levels;
+    // Drawn from whole device pixels. Wine's HALFTONE stretch keeps 96 % of the pixels within
+    // the levels at 125 %, where a sparser rendition stretched up is told apart by its mean.
+    DiagramBound drawn;
+    // Drawn from a fraction of a device pixel (the page's frame at 125 % starts at 382.5), which
+    // resamples every pixel once more.
+    DiagramBound resampled;
+    // Drawn at one scale and stretched to another by the compositor, then softened again by the
+    // screenshot's copy: a bound that a frame drawn partly empty or misplaced fails.
+    DiagramBound stretched;
+};
+
 struct ExpectedWindow
 {
     QString caption;
@@ -61,6 +85,7 @@ struct ExpectedWindow
     QRect diagram; // inside Picture1's border
     int fontPointSize; // of every text
     int pictureFrameWidth; // Picture1's sunken border
+    DiagramLikeness diagramLikeness;
     QList<ExpectedScale> scales; // the usual ones first
     QList<ExpectedControl> controls; // in the order a screen reader's review walks them
     QString focusAtStart;

@@ -17,6 +17,7 @@ import { serve } from './server.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.env.SITE ?? join(here, '../../build-web/site'));
 const typedCounts = JSON.parse(readFileSync(join(here, '../cases/typed-counts.json'), 'utf8'));
+const sequences = JSON.parse(readFileSync(join(here, '../cases/sequences.json'), 'utf8'));
 // axe-core, the audit that accessibility checkers run, as the lock file pins it.
 const axeSource = readFileSync(join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
 
@@ -30,6 +31,18 @@ const readAs = (c) => c.accessibleName ?? c.text ?? control(c.labelledBy).text;
 const statement = control('Text1(0)').value;
 const { prompt } = expected;
 const listingOfThree = typedCounts.find((c) => c.typed === '3').expected;
+// What a sequence says a box holds: the text written, the one the window opened with, or what a
+// typed count lists.
+const heldText = (name, held) => {
+    if (typeof held === 'string')
+        return held;
+    if (held['as at start'])
+        return control(name).value;
+    return typedCounts.find((c) => c.typed === held['listing for']).expected;
+};
+// The sequences name keys as xdotool does, the drivers as puppeteer does.
+const keyNames = { Return: 'Enter', KP_Enter: 'NumpadEnter', BackSpace: 'Backspace', space: 'Space' };
+const modifierNames = { ctrl: 'Control', shift: 'Shift' };
 const [clientWidth, clientHeight] = expected.clientSize;
 const [, , diagramWidth, diagramHeight] = expected.diagram;
 // The controls Tab reaches, from the one with the focus at start round to it again.
@@ -101,12 +114,12 @@ function suite(engine) {
         : page.evaluate(() => [location.href, ...performance.getEntriesByType('resource').map((entry) => entry.name)]));
 
     // How the diagram's device pixels in a screenshot differ from the file the page chose scaled
-    // by the canvas's smoothest filter to the frame: the share within 24 levels in every channel
-    // and the mean difference in levels. An engine may snap the picture's edges to device pixels
+    // by the canvas's smoothest filter to the frame: the share within the likeness's levels in
+    // every channel and the mean difference in levels. An engine may snap the picture's edges to device pixels
     // either way, so the best of a pixel's shift and a pixel more or less each way is taken.
     async function diagramDifference(page, scale) {
         const shot = (await page.screenshot({ type: 'png', encoding: 'base64' }));
-        return page.evaluate(async (png, scale) => {
+        return page.evaluate(async (png, scale, tolerance) => {
             const img = document.querySelector('#Picture1 img');
             const box = img.getBoundingClientRect();
             const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
@@ -131,7 +144,7 @@ function suite(engine) {
                         const g = Math.abs(drawn[i + 1] - shown[j + 1]);
                         const b = Math.abs(drawn[i + 2] - shown[j + 2]);
                         levels += r + g + b;
-                        within += r <= 24 && g <= 24 && b <= 24 ? 1 : 0;
+                        within += r <= tolerance && g <= tolerance && b <= tolerance ? 1 : 0;
                         ++count;
                     }
                 }
@@ -157,7 +170,7 @@ function suite(engine) {
                 }
             }
             return measure(bestDrawn, best.width, best.height, best.dx + 1, best.dy + 1, 1);
-        }, shot, scale);
+        }, shot, scale, expected.diagramLikeness.levels);
     }
 
     const valueOf = (page, selector) => page.$eval(selector, (box) => box.value);
@@ -167,6 +180,17 @@ function suite(engine) {
         await page.click(controls.countBox, { clickCount: 3 });
         await page.keyboard.press('Backspace');
         await page.keyboard.type(text);
+    }
+
+    // A key by its xdotool name, with the modifiers before it held down: "ctrl+v".
+    async function press(page, name) {
+        const [key, ...modifiers] = name.split('+').reverse();
+        const held = modifiers.reverse().map((modifier) => modifierNames[modifier]);
+        for (const modifier of held)
+            await page.keyboard.down(modifier);
+        await page.keyboard.press(/^[a-z]$/.test(key) ? `Key${key.toUpperCase()}` : keyNames[key] ?? key);
+        for (const modifier of held.reverse())
+            await page.keyboard.up(modifier);
     }
 
     async function pressWithControl(page, key) {
@@ -296,9 +320,8 @@ function suite(engine) {
     }
 
     describe('served from 127.0.0.1', () => {
-        it('shows the statement at start, with the window and its caption', () =>
+        it('shows the window with its caption', () =>
             withPage(async (page) => {
-                assert.equal(await valueOf(page, controls.outputBox), statement);
                 assert.equal(await page.title(), expected.caption);
                 assert.equal(await page.$eval('html', (html) => html.lang), 'bg');
                 const box = await page.$eval('#IVeltrano', (main) => {
@@ -386,11 +409,31 @@ function suite(engine) {
             }
         });
 
-        it('refuses a third character', () =>
-            withPage(async (page) => {
-                await typeCount(page, '123');
-                assert.equal(await valueOf(page, controls.countBox), '12');
-            }));
+        describe('does what a person asks', () => {
+            for (const { name, steps, holds } of sequences) {
+                it(name, () =>
+                    withPage(async (page) => {
+                        // The page gives the focus once the window is on screen.
+                        await page.waitForFunction(() => document.activeElement !== document.body);
+                        for (const step of steps) {
+                            if ('click' in step)
+                                await page.click(`[id="${step.click}"]`);
+                            else if ('type' in step)
+                                await page.keyboard.type(step.type);
+                            else if ('keys' in step)
+                                for (const key of step.keys)
+                                    await press(page, key);
+                            else if ('clipboard' in step)
+                                await writeClipboard(page, step.clipboard.repeat(step.times ?? 1));
+                            else
+                                assert.fail(`a step of no known kind: ${JSON.stringify(step)}`);
+                        }
+                        for (const [box, held] of Object.entries(holds))
+                            assert.equal(await valueOf(page, `[id="${box}"]`), heldText(box, held), box);
+                        assert.equal(await page.url(), server.url, 'the page was not submitted or reloaded');
+                    }));
+            }
+        });
 
         it('cuts a longer value set by a script to two characters when the button acts', () =>
             withPage(async (page) => {
@@ -400,23 +443,6 @@ function suite(engine) {
                 await page.click(controls.button);
                 assert.equal(await valueOf(page, controls.countBox), '64');
                 assert.equal(await valueOf(page, controls.outputBox), typedCounts.find((c) => c.typed === '64').expected);
-            }));
-
-        it('cuts a long pasted text to two characters', () =>
-            withPage(async (page) => {
-                await writeClipboard(page, '4567'.repeat(2500));
-                await page.click(controls.countBox);
-                await pressWithControl(page, 'KeyV');
-                assert.equal(await valueOf(page, controls.countBox), '45');
-            }));
-
-        it('lists nothing on Enter', () =>
-            withPage(async (page) => {
-                await typeCount(page, '5');
-                await page.keyboard.press('Enter');
-                await page.keyboard.press('NumpadEnter');
-                assert.equal(await valueOf(page, controls.outputBox), statement);
-                assert.equal(await page.url(), server.url, 'the page was not submitted or reloaded');
             }));
 
         it('starts with the focus in the output box and tabs in the design order', () =>
@@ -514,25 +540,11 @@ function suite(engine) {
                 assert.notEqual(said[0], said[1], 'the same answer twice must be a new text');
             }));
 
-        it('lists on Space after tabbing to the button', () =>
+        it('lets the output box be copied', () =>
             withPage(async (page) => {
-                await page.keyboard.press('Tab');
-                await page.keyboard.type('3');
-                await page.keyboard.press('Tab');
-                await page.keyboard.press('Space');
-                assert.equal(await valueOf(page, controls.outputBox), listingOfThree);
-            }));
-
-        it('refuses typing in the output box but lets it be copied', () =>
-            withPage(async (page) => {
-                await writeClipboard(page, 'pasted');
                 await page.click(controls.outputBox);
-                await page.keyboard.type('abc');
-                for (const key of ['Backspace', 'Delete', 'Enter'])
-                    await page.keyboard.press(key);
-                for (const key of ['KeyV', 'KeyX', 'KeyA', 'KeyC'])
+                for (const key of ['KeyA', 'KeyC'])
                     await pressWithControl(page, key);
-                assert.equal(await valueOf(page, controls.outputBox), statement);
                 assert.equal(await readClipboard(page), statement);
             }));
 
@@ -681,12 +693,10 @@ function suite(engine) {
                                 const shotScale = zoom && way.zoomedShotInCssPixels ? 1 : factor;
                                 const difference = await diagramDifference(page, shotScale);
                                 console.log(`${engine} ${at}: ${JSON.stringify(difference)}`);
-                                // Rendering noise; more where the engine draws the picture from a fraction of
-                                // a device pixel (at 125 % the frame's left edge, 306 pixels in, falls at
-                                // 382.5), which resamples every pixel once more.
                                 const whole = expected.diagram.slice(0, 2).every((at) => Number.isInteger(at * shotScale));
-                                assert.ok(difference.share >= (whole ? 0.95 : 0.9)
-                                    && difference.meanLevels <= (whole ? 3 : 7), JSON.stringify(difference));
+                                const bound = expected.diagramLikeness[whole ? 'drawn' : 'resampled'];
+                                assert.ok(difference.share >= bound.share && difference.meanLevels <= bound.meanLevels,
+                                    JSON.stringify(difference));
                                 // The 1x picture asked for before the engine's zoom reached the page, and
                                 // dropped when it did, is the engine's way; nothing else may fail.
                                 if (zoom && way.zoomAfterFirstLayout) {
