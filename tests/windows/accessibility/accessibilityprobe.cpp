@@ -113,7 +113,10 @@ int wmain(int argc, wchar_t **argv)
                     program, window, argv[count], L"live region\t" + std::wstring(argv[count])))
                 return 1;
         }
-        // The last count again, repeated to a megabyte.
+        // The last count again, repeated to a megabyte. Not more: Wine 8 hands a text that
+        // comes from another process to the receiving thread on its stack, with no check of
+        // the room left (seen with Wine 8.0: a fault in win32u's call back into the program),
+        // and a text of 2 MiB or more ends the program before any of its code sees the message.
         std::wstring megabyte;
         while (megabyte.size() < std::size_t {1} << 19)
             megabyte += argv[argc - 1];
