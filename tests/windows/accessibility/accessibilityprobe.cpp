@@ -46,7 +46,9 @@ bool printLiveRegion(
     using iveltrano_design::Control;
     const HWND countBox = GetDlgItem(window, system_controls::idOf(Control::Text2));
     const HWND button = GetDlgItem(window, system_controls::idOf(Control::Command1));
-    // WM_SETTEXT, which Windows carries across processes; SetWindowText would not.
+    // WM_SETTEXT, which Windows carries across processes; SetWindowText would not. Set twice,
+    // as a script that corrects itself does: the click lists what the box holds last.
+    SendMessageW(countBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"99"));
     SendMessageW(countBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(count.c_str()));
     PostMessageW(window, WM_COMMAND,
         MAKEWPARAM(system_controls::idOf(Control::Command1), BN_CLICKED),
