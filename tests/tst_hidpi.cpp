@@ -78,7 +78,7 @@ void TestHiDpi::diagramFillsItsFrame()
     const DiagramLikeness &likeness = facts.diagramLikeness;
     const DiagramDifference shown = diagramDifference(shot, inside, rendition, likeness.levels);
     qInfo().noquote() << scale.percent << "%:" << describe(shown);
-    QVERIFY2(within(shown, likeness.drawn), qPrintable(describe(shown)));
+    QVERIFY2(meets(shown, likeness.drawn), qPrintable(describe(shown)));
 
     // And not the sparser rendition stretched up, which blurs every edge.
     if (const QString sparser = sparserRole(scale.diagramRole); !sparser.isEmpty()) {

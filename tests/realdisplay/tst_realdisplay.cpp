@@ -658,7 +658,7 @@ QString TestRealDisplay::diagramMismatch(const Desktop &session, const ExpectedS
     const QRect inside = diagramInsideAt(facts, scale.factor());
     const DiagramLikeness &likeness = facts.diagramLikeness;
     const auto withinNoise = [&likeness](const DiagramDifference &difference) {
-        return within(difference, likeness.drawn);
+        return meets(difference, likeness.drawn);
     };
     DiagramDifference shown;
     std::optional<QImage> shot;
@@ -863,7 +863,7 @@ void TestRealDisplay::fractionalOutput(int percent)
     };
     const DiagramLikeness &likeness = facts.diagramLikeness;
     const auto fills = [&likeness](const DiagramDifference &difference) {
-        return within(difference, likeness.stretched);
+        return meets(difference, likeness.stretched);
     };
     DiagramDifference shown;
     std::optional<QImage> shot;

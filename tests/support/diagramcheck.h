@@ -31,7 +31,7 @@ QString describe(const DiagramDifference &difference);
 // stretched it up instead would differ more.
 QString sparserRole(const QString &role);
 
-inline bool within(const DiagramDifference &difference, const DiagramBound &bound)
+inline bool meets(const DiagramDifference &difference, const DiagramBound &bound)
 {
     return difference.shareWithinTolerance >= bound.share
         && difference.meanLevels <= bound.meanLevels;

@@ -23,7 +23,7 @@ std::optional<SequenceStep> stepFrom(const QJsonObject &object)
         return SequenceStep {Kind::Type, {}, text.toString(), {}};
     if (const QJsonValue keys = object.value(QStringLiteral("keys")); keys.isArray()) {
         QStringList names;
-        for (const QJsonValue &key : keys.toArray()) {
+        for (const auto &key : keys.toArray()) {
             if (!key.isString())
                 return std::nullopt;
             names << key.toString();
@@ -73,12 +73,12 @@ QList<Sequence> sequences(QString *whyEmpty)
 
     const ExpectedWindow facts = expectedWindow();
     QList<Sequence> table;
-    for (const QJsonValue &row : document.array()) {
+    for (const auto &row : document.array()) {
         const QJsonObject object = row.toObject();
         Sequence sequence {object.value(QStringLiteral("name")).toString(), {}, {}};
         if (sequence.name.isEmpty())
             return fail(QStringLiteral("a sequence without a name"));
-        for (const QJsonValue &step : object.value(QStringLiteral("steps")).toArray()) {
+        for (const auto &step : object.value(QStringLiteral("steps")).toArray()) {
             const std::optional<SequenceStep> read = stepFrom(step.toObject());
             if (!read)
                 return fail(sequence.name + QStringLiteral(": a step of no known kind"));
