@@ -32,10 +32,6 @@ void TestHiDpi::initTestCase()
         [percent](const ExpectedScale &each) { return each.percent == percent; });
     QVERIFY2(row != facts.scales.cend(), "CHESS_TEST_PERCENT names no scale of the cases");
     scale = *row;
-    // Qt 6.4 shrinks the window below scale 1 but paints its contents at scale 1, every control
-    // cut off: no scale that Qt offers a desktop lies there.
-    if (scale.factor() < 1)
-        QSKIP("Qt paints no window below scale 1");
 }
 
 QImage TestHiDpi::shownWindow()

@@ -5,9 +5,9 @@
 # ARCH is x64 or x86; NAME is the program's Bulgarian name, for the list of installed programs
 # and the Start menu.
 #
-# wixl writes a database without a code page, and a name outside ASCII comes out empty. So the
-# package is built with the English name, then given code page 1251 (Cyrillic) and the
-# Bulgarian name, which msibuild stores in that code page.
+# wixl (0.101, Debian 12) writes a database without a code page, and a name outside ASCII comes
+# out empty. So the package is built with the English name, then given code page 1251
+# (Cyrillic) and the Bulgarian name, which msibuild stores in that code page.
 #
 # What would differ from one build to the next is pinned: the database's and the summary's times
 # (the clock stopped at SOURCE_DATE_EPOCH, by default the last commit's time), the program's

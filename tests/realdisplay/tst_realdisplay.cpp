@@ -256,8 +256,8 @@ void TestRealDisplay::init()
         const QString failed = startProgram(*desktop);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
-    // Wine: IceWM does not activate a new Wine window, and refuses xdotool's request to; the
-    // keyboard focus is given to it directly.
+    // Wine: IceWM does not activate a new Wine window, and refuses xdotool's request to (seen with
+    // IceWM 3.3.1 and Wine 8.0, Debian 12); the keyboard focus is given to it directly.
     if (underWine)
         QVERIFY(desktop->run(QStringLiteral("xdotool"),
             {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
@@ -332,7 +332,7 @@ bool TestRealDisplay::setWindowsClipboard(const QString &text)
 QString TestRealDisplay::copyAllFrom(QPoint point)
 {
     QString notCopied = QStringLiteral("\u2042 not copied");
-    // Wine's edit control knows no Ctrl+A: select from the start to the end instead.
+    // Wine's edit control knows no Ctrl+A (Wine 8.0): select from the start to the end instead.
     if (underWine)
         return copyAllFromUnderWine(
             point, {QStringLiteral("ctrl+Home"), QStringLiteral("ctrl+shift+End")});

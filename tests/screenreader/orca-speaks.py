@@ -39,8 +39,8 @@ START_SECONDS = 60
 SPEAK_SECONDS = 30
 # A line of Orca's debug log that it spoke: its time, and the words.
 SPOKEN = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(?:\{.*\})?$")
-# Orca 43 writes its debug log in blocks, so it cannot be followed as Orca speaks; the
-# customizations Orca loads from the user's folder as it starts have it write each line whole.
+# Orca 43.1 (Debian 12) writes its debug log in blocks, so it cannot be followed as Orca speaks;
+# the customizations Orca loads from the user's folder as it starts have it write each line whole.
 LINE_BY_LINE = 'import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n'
 
 

@@ -260,8 +260,8 @@ bool SwayDesktop::keys(const QStringList &keys) const
 
 bool SwayDesktop::close(const QString &window) const
 {
-    // What sway's close key runs. The key itself can't be pressed here: sway 1.7 runs no key
-    // binding for a virtual keyboard (neither an Alt+F4 bound nor its own Super+Shift+Q).
+    // What sway's close key runs. The key itself can't be pressed here: sway 1.7 (Debian 12) runs
+    // no key binding for a virtual keyboard (neither an Alt+F4 bound nor its own Super+Shift+Q).
     return swaymsg({QStringLiteral("[con_id=%1]").arg(window), QStringLiteral("kill")}).has_value();
 }
 

@@ -65,8 +65,8 @@ function launchFirefox() {
     });
 }
 
-// WebDriver BiDi's key table lacks some of the names puppeteer knows; these are the values it
-// takes for them.
+// puppeteer-core's keyboard over WebDriver BiDi (24.43.1) refuses some key names that its
+// Chromium keyboard takes; these are the values BiDi takes for them.
 const bidiKeys = { Space: ' ', NumpadEnter: '\uE007' };
 
 function withBidiKeys(page) {

@@ -173,7 +173,7 @@ class Page {
     }
 
     // The viewport only, as a PNG, once what the page last changed has been drawn: WebKit's
-    // snapshot takes what is on screen, black before the first frame.
+    // snapshot takes what is on screen, black before the first frame (WebKitGTK 2.50.6).
     // As puppeteer's: a PNG's bytes, or its base64 text when asked for that encoding.
     async screenshot({ encoding = 'binary' } = {}) {
         await this.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));

@@ -27,10 +27,11 @@
         // Like the desktop box, show the first line, not the end where the value left the caret.
         outputBox.setSelectionRange(0, 0);
         outputBox.scrollTo({ top: 0, behavior: 'instant' });
-        // The answer arrives where the focus is not: say it without moving the focus. A screen
-        // reader passes over a text that is the same as the last it was given (Orca does), so
-        // every other time the line ends in a no-break space, which is not heard: the same answer
-        // twice is spoken twice.
+        // The answer arrives where the focus is not: say it without moving the focus. Orca takes
+        // a live region's text that is the same as the last one it queued for a duplicate and
+        // drops it (seen with Orca 43.1, Debian 12), so every other time the line ends in a
+        // no-break space, which is not heard: the same answer twice is spoken twice. A page cannot
+        // tell which screen reader reads it, and the space costs the others nothing.
         announced = !announced;
         spoken.textContent = answer.spoken + (announced ? '' : '\u00a0');
     }

@@ -52,8 +52,8 @@ std::wstring windowText(HWND control)
 // The box's typing limit holds for what a person types, pastes or drops, and for EM_REPLACESEL;
 // WM_SETTEXT passes it by, and that is how another program's text comes, and the value Active
 // Accessibility or UI Automation is given. Such a text is cut before the box takes it, as a
-// paste is: the box never holds more than is listed, nor lays out a megabyte (which stops Wine
-// 8's box). The box's own procedure is kept in its user data.
+// paste is: the box never holds more than is listed, nor lays out a megabyte (which stops the
+// box of Wine 8.0). The box's own procedure is kept in its user data.
 LRESULT CALLBACK countBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(box, GWLP_USERDATA));
@@ -257,8 +257,10 @@ void IVeltrano::Form_Load()
 {
     SendMessageW(control(design::Control::Text2), EM_SETLIMITTEXT, listing::kCountTextMaxLength, 0);
     // Only now that the controls have their font: Wine's multi-line box lays out a text it gets
-    // before its font wrongly for good. Static controls are named by their text, so one that is
-    // drawn by the window, which never shows it, carries its name for screen readers.
+    // before its font wrongly for good (seen with Wine 8.0, Debian 12). Done on Windows too, where
+    // the order changes nothing, as its box lays its text out anew for a new font: telling Wine
+    // apart would only add a path that no test runs. Static controls are named by their text, so
+    // one that is drawn by the window, which never shows it, carries its name for screen readers.
     for (const design::ControlRow &row : design::kControls) {
         const std::u16string_view text = row.text.empty() ? row.accessibleName : row.text;
         if (!text.empty())

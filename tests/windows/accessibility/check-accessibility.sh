@@ -15,7 +15,8 @@ window_path=$(winepath -w "$window")
 # The probe starts the program itself, by its Windows path.
 program_path=$(winepath -w "$program")
 # All that ran with no display: the Wine session it started must end before the probe's, or its
-# desktop process, started without a display, would leave the program none to draw on.
+# desktop process, started without a display, would leave the program none to draw on (Wine 8.0:
+# a prefix's desktop process keeps the display it first met).
 wineserver --wait
 # The counts the probe types, one a line, in the order of the expected lines of the live region.
 mapfile -t counts < <(grep '^live region' "$work/expected" | cut -f2)
