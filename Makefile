@@ -1,6 +1,6 @@
 # Everyday commands. CMake builds and CTest runs the tests, each folder from a preset in
 # CMakePresets.json; these install what each needs first (tools/install-deps.sh, a package set
-# for each) and do the steps around the builds. docs/building.md and docs/testing.md say more.
+# for each) and do the steps around the builds. docs/developing.md says more.
 #   make run / check / test      start the Qt program / the quick loop / everything, then
 #                                `retried:` with every retry a third-party fault forced
 #   make deps                    install what every command here needs, and build nothing
@@ -64,7 +64,7 @@ npm:
 	cd tests/browser-minimum && npm ci --no-audit --no-fund
 
 # Signed with SIGNING_CERT, SIGNING_KEY, SIGNING_KEY_PASSWORD_FILE and GPG_KEY when given
-# (docs/signing.md).
+# (docs/releasing.md).
 release:
 	@$(DEPS) release windows web
 	tools/release.sh dist
@@ -117,8 +117,8 @@ fuzz:
 	build-fuzz/tests/fuzz/fuzz_listing -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 		-print_final_stats=1 build-fuzz/corpus tests/fuzz/corpus
 
-# The Qt program's figures against Qt's own floor, the Windows program's under Wine against an
-# empty Win32 window, then the page's.
+# The page's figures first (bench-web), then the Qt program's against Qt's own floor, then the
+# Windows program's under Wine against an empty Win32 window.
 bench: windows bench-web
 	@$(DEPS) bench
 	cmake --workflow --preset bench

@@ -2,7 +2,7 @@
 # Checks the keys a release is to be signed with, before anything is built, and says in one line
 # what the release will be: signed, and with what, or unsigned. A key that cannot sign the
 # release stops it with one line naming the cause and exit status 1.
-# Reads the names `make release` takes (see docs/signing.md):
+# Reads the names `make release` takes (see docs/releasing.md):
 #   SIGNING_CERT               the Authenticode certificate chain, PEM, leaf first; or PKCS#12
 #   SIGNING_KEY                its RSA key, PEM (none with PKCS#12)
 #   SIGNING_KEY_PASSWORD_FILE  the file holding the password of the key or the PKCS#12 file
@@ -87,7 +87,7 @@ if [ -n "$fingerprint" ]; then
 fi
 
 if [ -z "$cert$key$fingerprint" ]; then
-    echo "This release is UNSIGNED: no SIGNING_CERT or GPG_KEY given (see docs/signing.md)"
+    echo "This release is UNSIGNED: no SIGNING_CERT or GPG_KEY given (see docs/releasing.md)"
 else
     echo "$authenticode; $openpgp"
 fi

@@ -6,7 +6,7 @@
 #   the web site as one .zip;
 #   the Bulgarian guide as one HTML page;
 #   SHA256SUMS over all of them.
-# Given keys (SIGNING_CERT, SIGNING_KEY, SIGNING_KEY_PASSWORD_FILE, GPG_KEY: see docs/signing.md),
+# Given keys (SIGNING_CERT, SIGNING_KEY, SIGNING_KEY_PASSWORD_FILE, GPG_KEY: see docs/releasing.md),
 # it signs them in this order: both programs; both installer packages, built again around the
 # signed programs, then signed; SHA256SUMS over the final files, into SHA256SUMS.asc, with the
 # public key beside it (release-key.asc); and the Debian package in a signed apt repository

@@ -313,7 +313,7 @@ bool TestRealDisplay::setClipboard(const QString &text)
 
 // Under Wine the clipboard is the Windows one, set from Windows' side, as a Windows program
 // sets it: through X it would pass Wine's clipboard manager, which Wine 8's now and then
-// sleeps through (docs/testing.md).
+// sleeps through (docs/developing.md).
 bool TestRealDisplay::setWindowsClipboard(const QString &text)
 {
     QProcess *probe = desktop->launch(launcher, {clipboardProbe, QStringLiteral("set")});
