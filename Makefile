@@ -35,10 +35,12 @@ build:
 	cmake --workflow --preset linux
 
 # A folder with no build yet is configured without the tests, so that running the program
-# needs none of their packages; one that has them keeps them.
+# needs none of their packages; one that has them keeps them. The folder's own choice is given
+# again, or the preset's ON would turn the tests on at the second run.
+run_tests = $(or $(shell sed -n 's/^BUILD_TESTING:[A-Z]*=//p' build/CMakeCache.txt 2>/dev/null),OFF)
 run:
 	@$(DEPS) run
-	cmake --preset linux $(if $(wildcard build/CMakeCache.txt),,-DBUILD_TESTING=OFF)
+	cmake --preset linux -DBUILD_TESTING=$(run_tests)
 	cmake --build --preset linux --target chess-binary-sum
 	build/src/window/qt/chess-binary-sum
 
