@@ -105,7 +105,7 @@ export APT_CONFIG=$sandbox/apt.conf
 apt_get() { apt-get -q -y "$@" >"$work/apt.log" 2>&1; }
 log() { cat "$work/apt.log"; }
 
-# What a user writes, as docs/verifying-downloads.md gives it, with this server's address.
+# What a user writes, as docs/install.md gives it, with this server's address.
 cp "$dist/apt/release-key.asc" "$sandbox/etc/apt/keyrings/$package.asc"
 printf '%s\n' 'Types: deb' "URIs: http://127.0.0.1:$port/apt" 'Suites: stable' \
     'Components: main' "Architectures: $architecture" \
