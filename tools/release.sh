@@ -4,7 +4,7 @@
 #   a Windows Installer package (.msi) of each;
 #   the Debian package;
 #   the web site as one .zip;
-#   the Bulgarian guide as one HTML page;
+#   the Bulgarian guide and the installing page, each as one HTML page;
 #   SHA256SUMS over all of them.
 # Given keys (SIGNING_CERT, SIGNING_KEY, SIGNING_KEY_PASSWORD_FILE, GPG_KEY: see docs/releasing.md),
 # it signs them in this order: both programs; both installer packages, built again around the
@@ -59,7 +59,7 @@ mkdir -p "$work"
 # not the tests (CPack would otherwise build every target first).
 cmake -S . -B "$work/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-cmake --build "$work/linux" --target chess-binary-sum compressed_documents guide_page
+cmake --build "$work/linux" --target chess-binary-sum compressed_documents document_pages
 cpack -G DEB -B "$work/linux/deb" --config "$work/linux/CPackConfig.cmake"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/linux/CMakeCache.txt")
 [ -n "$version" ] || fail "CMake gave no project version"
@@ -81,8 +81,10 @@ debs=("$work"/linux/deb/chess-binary-sum_"$version"_*.deb)
 cp "${debs[0]}" "$stage/"
 cp "$work/windows/x86_64/chess-binary-sum.exe" "$stage/$name-windows-x64.exe"
 cp "$work/windows/i686/chess-binary-sum.exe" "$stage/$name-windows-x86.exe"
-# The Bulgarian guide, the same page the Debian package installs.
-cp "$work/linux/resources/guide-bg.html" "$stage/$name-guide-bg.html"
+# The Bulgarian guide and the installing page, the pages the Debian package installs with their
+# links to each other written for the names they have here.
+pages=$work/linux/resources/release
+cp "$pages/$name-guide-bg.html" "$pages/$name-install.html" "$stage/"
 
 # Authenticode: the programs are signed, and each installer package is built again by its
 # build's own msi target around the signed program (CHESS_MSI_PROGRAM), then signed itself.
@@ -119,7 +121,7 @@ find "$site" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$work/zip" && find "$name-web" -type f | sort | zip -q -X -D -9 "../dist/$name-web.zip" -@)
 
 # Every file is there and holds something before the sums are written.
-artifacts=("$(basename "${debs[0]}")" "$name-guide-bg.html" "$name-web.zip"
+artifacts=("$(basename "${debs[0]}")" "$name-guide-bg.html" "$name-install.html" "$name-web.zip"
     "$name-windows-x64.exe" "$name-windows-x64.msi"
     "$name-windows-x86.exe" "$name-windows-x86.msi")
 for artifact in "${artifacts[@]}"; do

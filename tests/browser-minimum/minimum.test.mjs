@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The built page against the oldest browsers that docs/supported-systems.md promises: its
+// The built page against the oldest browsers that docs/install.md promises: its
 // scripts' syntax and built-ins (es-check), the browser APIs they call (eslint-plugin-compat)
 // and the WebAssembly features its module uses (wabt finds them, MDN's compatibility data says
 // from which version each engine has them). The documented version of each browser must open
@@ -23,7 +23,7 @@ const bcd = require('@mdn/browser-compat-data');
 const browserslist = require('browserslist');
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const document = path.join(root, 'docs/supported-systems.md');
+const document = path.join(root, 'docs/install.md');
 const site = path.resolve(process.env.SITE ?? path.join(root, 'build-web/site'));
 
 // The browsers the table names, as browserslist and MDN's data call them.
@@ -207,14 +207,14 @@ if (process.argv.includes('--find')) {
                 await t.test(`${name} ${version}`, async () => {
                     const missing = await missingIn(id, version, files, moduleFeatures);
                     assert.deepEqual(missing, [],
-                        `${name} ${version} (docs/supported-systems.md:${line}) lacks what the page uses:\n  ${missing.join('\n  ')}`);
+                        `${name} ${version} (docs/install.md:${line}) lacks what the page uses:\n  ${missing.join('\n  ')}`);
                     const versions = released(id);
                     const before = versions[versions.indexOf(version) - 1];
                     assert.ok(versions.includes(version), `${name} has no released version ${version}`);
                     if (before) {
                         const missingBefore = await missingIn(id, before, files, moduleFeatures);
                         assert.notDeepEqual(missingBefore, [],
-                            `${name} ${before} opens the page too: docs/supported-systems.md:${line} should name it`);
+                            `${name} ${before} opens the page too: docs/install.md:${line} should name it`);
                     }
                 });
             }

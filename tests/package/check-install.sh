@@ -15,8 +15,8 @@ expected=(
     share/man/man1/chess-binary-sum.1.gz
     share/doc/chess-binary-sum/copyright
     share/doc/chess-binary-sum/changelog.gz
-    share/doc/chess-binary-sum/README.md
     share/doc/chess-binary-sum/guide-bg.html
+    share/doc/chess-binary-sum/install.html
 )
 for size in 16 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -39,5 +39,26 @@ grep -qx 'Exec=chess-binary-sum' "$prefix/share/applications/$id.desktop" || sta
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || status=1
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     "$prefix/share/metainfo/$id.metainfo.xml" || status=1
+# The pages a user is sent to: what the manual page names under /usr/share/doc is installed,
+# and each page's links to files beside it find them.
+doc=$prefix/share/doc/chess-binary-sum
+named=$(gzip -dc "$prefix/share/man/man1/chess-binary-sum.1.gz" \
+    | grep -o '/usr/share/doc/chess-binary-sum/[^ ]*[^ .]' | sort -u)
+[ -n "$named" ] || { echo "the manual page names no document"; status=1; }
+for path in $named; do
+    [ -f "$prefix/${path#/usr/}" ] || { echo "the manual page names $path: missing"; status=1; }
+done
+for page in "$doc"/*.html; do
+    [ -f "$page" ] || continue
+    while read -r target; do
+        case $target in
+        http://* | https://* | mailto:* | '#'*) ;;
+        *)
+            [ -f "$doc/${target%%#*}" ] \
+                || { echo "${page#"$prefix"/} links to $target, not beside it"; status=1; }
+            ;;
+        esac
+    done < <(grep -o 'href="[^"]*' "$page" | cut -c7-)
+done
 [ "$status" = 0 ] && echo "installed as expected: ${#expected[@]} files"
 exit "$status"

@@ -10,8 +10,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 name=chess-binary-sum-$version
 deb=chess-binary-sum_${version}_amd64.deb
-downloads=$(printf '%s\n' "$deb" "$name-guide-bg.html" "$name-web.zip" "$name-windows-x64.exe" \
-    "$name-windows-x64.msi" "$name-windows-x86.exe" "$name-windows-x86.msi" | LC_ALL=C sort)
+downloads=$(printf '%s\n' "$deb" "$name-guide-bg.html" "$name-install.html" "$name-web.zip" \
+    "$name-windows-x64.exe" "$name-windows-x64.msi" "$name-windows-x86.exe" \
+    "$name-windows-x86.msi" | LC_ALL=C sort)
 expected=$(printf '%s\n' SHA256SUMS "$downloads")
 case $signing in
     signed)
