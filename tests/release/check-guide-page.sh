@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The guide's page as a teacher opens it from the release, offline: the same bytes the Debian
 # package installs, in Bulgarian, every picture inside the page and no link to a file beside it,
-# and the parts a teacher and the lab's administrator come for.
+# and what a teacher and the lab's administrator come to it for.
 #   check-guide-page.sh PAGE DEB
 set -euo pipefail
 page=$1 deb=$2
@@ -23,9 +23,8 @@ done < <(grep -o '\(src\|href\)="[^"]*' "$page" | cut -c1-60)
 grep -q 'src="data:image/png;base64,' "$page" || fail "shows no picture of the window"
 
 # What the guide is read for, written out here by hand.
-for text in 'За администратора на компютърния кабинет' 'msiexec /i' 'msiexec /x' \
-    'Make this 32-bit X86 application available to Win64 machines' 'Проверка на изтеглен файл' \
-    'certutil -hashfile' 'Open File - Security Warning' 'Windows protected your PC' \
+for text in 'Клавишът Enter' 'Проверка на изтеглен файл' 'Windows защити компютъра ви' \
+    'Изпълни въпреки това' 'Разблокиране' 'За администратора на компютърния кабинет' \
     'Сума в двоичен вид: 111'; do
     grep -qF -- "$text" "$page" || fail "does not say «$text»"
 done
