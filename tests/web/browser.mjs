@@ -96,8 +96,7 @@ function withBidiKeys(page) {
 //   clipboardApi    a test may use the page's clipboard API, after clipboardGrant when that is set
 //   accessibilityTree  the test reads the tree the browser gives screen readers (Chromium's own
 //                   protocol; WebDriver BiDi has none)
-// and what each engine does its own way, which the page leaves as it is and the README lists
-// (ways):
+// and what each engine does its own way, which the page leaves as it is (ways):
 //   scrollBarWidth  the output box's scroll bar takes this many pixels beside the text
 //   readOnlyCaret   keys move a caret through the read-only output box; WebKit has none to move
 //                   there, and scrolls the box by Page Down instead
