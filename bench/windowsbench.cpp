@@ -4,6 +4,7 @@
 // from starting each program to its window mapped, the program against an empty window of the
 // same size (paired runs, medians); and the click probe's own figure. Prints; checks nothing.
 //   windows_bench PROGRAM_X86_64 PROGRAM_I686 FLOOR_WINDOW CLICK_PROBE
+#include "childprocesses.h"
 #include "xsession.h"
 
 #include <QCoreApplication>
@@ -159,12 +160,12 @@ std::optional<double> startMilliseconds(
     const auto window = watch.nextMapped(timer);
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     if (!window) {
-        XSession::stop(started);
+        ChildProcesses::stop(started);
         return std::nullopt;
     }
     watch.close(*window);
     if (!started->waitForFinished(kEndTimeoutMs) || started->exitCode() != 0) {
-        XSession::stop(started);
+        ChildProcesses::stop(started);
         return std::nullopt;
     }
     return ms;

@@ -12,7 +12,7 @@ program="$root/usr/bin/chess-binary-sum"
 [ -x "$program" ] || { echo "no program in the package"; exit 1; }
 
 export PROGRAM=$program
-"$(dirname "$0")/../support/on-virtual-display.sh" bash -c '
+"$(dirname "$0")/../support/x-session.sh" bash -c '
     "$PROGRAM" >/dev/null 2>&1 &
     pid=$!
     # A bound for a program that never shows its window, not a guess at how long it takes: on a

@@ -41,7 +41,7 @@ done
 export LINK=${links[0]}
 # Both waits are bounds for a program that never comes or never ends, not guesses at how long
 # Wine takes, which on a busy two-core machine is many times what it is on an idle one.
-"$(dirname "$0")/../support/on-virtual-display.sh" bash -c '
+"$(dirname "$0")/../support/x-session.sh" bash -c '
     "$WINE" start /unix "$LINK"
     window=$(timeout 120 xdotool search --sync --onlyvisible --classname "^chess-binary-sum\.exe$" \
         | head -n 1) || true

@@ -26,6 +26,7 @@ import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
+X_SESSION = HERE.parent / 'support' / 'x-session.sh'
 EXPECTED = json.loads((HERE.parent / 'cases' / 'window.json').read_text(encoding='utf-8'))
 # Once a step's lines are spoken, the time a line said twice, or what Orca says after them, has to
 # come before the next step's keys: only a repeat is looked for in it, nothing waits on it.
@@ -88,8 +89,8 @@ class Session:
         self.read_up_to = 0
 
     def start(self, command, **options):
-        child = subprocess.Popen(command, env=self.env, stdin=subprocess.DEVNULL,
-                                 start_new_session=True, **options)
+        options.setdefault('stdin', subprocess.DEVNULL)
+        child = subprocess.Popen(command, env=self.env, start_new_session=True, **options)
         self.children.append(child)
         return child
 
@@ -97,22 +98,20 @@ class Session:
         return subprocess.run(command, env=self.env, capture_output=True, text=True, check=False)
 
     def start_desktop(self):
-        read, write = os.pipe()
-        self.start(['Xvfb', '-displayfd', str(write), '-screen', '0', '1024x768x24', '-nolisten',
-                    'tcp'], pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as displayfd:
-            number = displayfd.readline().strip()
-        if not number:
-            fail('Xvfb named no display')
-        self.env['DISPLAY'] = f':{number}'
+        # The script prints the display's name once IceWM has taken the screen, and keeps the
+        # session while its input is open: until close(), or until this script ends.
+        desktop = self.start([str(X_SESSION), '--window-manager', '--print-display'],
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        display = desktop.stdout.readline().strip()
+        if not display:
+            fail(f'{X_SESSION.name} named no display')
+        self.env['DISPLAY'] = display
+        # After the display: what the bus starts when asked, the accessibility bus among them,
+        # takes its DISPLAY.
         bus = self.start(['dbus-daemon', '--session', '--nofork', '--print-address=1',
                           f'--address=unix:path={self.env["XDG_RUNTIME_DIR"]}/bus'],
                          stdout=subprocess.PIPE, text=True)
         self.env['DBUS_SESSION_BUS_ADDRESS'] = bus.stdout.readline().strip()
-        self.start(['icewm'], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for('the window manager to take the screen', lambda: 'window id' in self.run(
-            ['xprop', '-root', '_NET_SUPPORTING_WM_CHECK']).stdout)
 
     def start_orca(self):
         if not shutil.which('orca'):

@@ -35,12 +35,13 @@ QProcess *ChildProcesses::launch(const QProcessEnvironment &environment, const Q
     return processes.back().get();
 }
 
-QString ChildProcesses::readFirstLine(QProcess *service, QByteArray &line)
+QString ChildProcesses::readFirstLine(
+    QProcess *service, QByteArray &line, std::chrono::milliseconds wait)
 {
     const QString name = QFileInfo(service->program()).fileName();
     if (!service->waitForStarted(kStartTimeoutMs))
         return name + QStringLiteral(" did not start: ") + service->errorString();
-    const QDeadlineTimer deadline(kStartTimeoutMs);
+    const QDeadlineTimer deadline(wait);
     while (!service->canReadLine() && !deadline.hasExpired()) {
         if (service->state() != QProcess::Running)
             return name + QStringLiteral(" ended: ")

@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,8 +28,9 @@ public:
         const QStringList &arguments, const QStringList &extraEnvironment);
     // Waits until a service that launch() started prints its first line, by which the services
     // of a session say that they are ready, and where: empty on success, with the line (without
-    // its end) in `line`, else what went wrong.
-    static QString readFirstLine(QProcess *service, QByteArray &line);
+    // its end) in `line`, else what went wrong, as when no line has come within `wait`.
+    static QString readFirstLine(QProcess *service, QByteArray &line,
+        std::chrono::milliseconds wait = std::chrono::seconds {10});
     // Asks a process to end, and kills it if it does not.
     static void stop(QProcess *process);
 

@@ -197,10 +197,7 @@ private:
 
 QString X11Desktop::start()
 {
-    QString error = session.start(screenSize);
-    if (!error.isEmpty() || manager == Manager::None)
-        return error;
-    return session.startWindowManager();
+    return session.start(screenSize, manager);
 }
 
 QProcess *X11Desktop::launch(

@@ -11,7 +11,7 @@
 class X11Desktop final : public Desktop
 {
 public:
-    enum class Manager { IceWm, None };
+    using Manager = XSession::WindowManager;
     explicit X11Desktop(QSize screen = {1024, 768}, Manager manager = Manager::IceWm)
         : screenSize(screen)
         , manager(manager)

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "xsession.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
+#include <chrono>
 
 namespace {
 
-constexpr int kStartTimeoutMs = 10'000;
+// Beyond the script's own bounds: 10 s for the server to take clients, 10 s more for the window
+// manager to take the screen.
+constexpr std::chrono::seconds kStartTimeout {30};
 
 } // namespace
 
@@ -21,39 +22,21 @@ QProcessEnvironment XSession::environment() const
     return env;
 }
 
-QString XSession::start(QSize screen)
+QString XSession::start(QSize screen, WindowManager manager)
 {
-    // Xvfb picks a free display itself and writes its number to the descriptor given;
-    // -noreset keeps it from resetting, and making every next client wait, when one leaves.
-    auto *server = launch(QStringLiteral("Xvfb"),
-        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-            QStringLiteral("0"),
-            QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
-    QByteArray number;
-    if (QString failed = ChildProcesses::readFirstLine(server, number); !failed.isEmpty())
+    QStringList arguments {QStringLiteral("--print-display"), QStringLiteral("--size"),
+        QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())};
+    if (manager == WindowManager::IceWm)
+        arguments << QStringLiteral("--window-manager");
+    // The script keeps the session while its input is open: a test that dies takes its display
+    // with it.
+    QProcess *session = launch(QStringLiteral(CHESS_X_SESSION), arguments);
+    QByteArray name;
+    if (QString failed = ChildProcesses::readFirstLine(session, name, kStartTimeout);
+        !failed.isEmpty())
         return failed;
-    displayName = u':' + QString::fromLatin1(number);
+    displayName = QString::fromLatin1(name);
     return {};
-}
-
-QString XSession::startWindowManager()
-{
-    launch(QStringLiteral("icewm"));
-    // A window manager announces itself on the root window once it manages the screen, and a
-    // moment later (IceWM 3.3.1) the work area its taskbar leaves, by which programs place
-    // themselves: a program started between the two is centred on the whole screen. Both are
-    // waited for.
-    const QDeadlineTimer deadline(kStartTimeoutMs);
-    while (!deadline.hasExpired()) {
-        const auto check = run(QStringLiteral("xprop"),
-            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK"),
-                QStringLiteral("_NET_WORKAREA")});
-        if (check && check->contains("window id") && check->contains("_NET_WORKAREA(CARDINAL)"))
-            return {};
-        QThread::msleep(50);
-    }
-    return QStringLiteral("the window manager did not take the screen");
 }
 
 QProcess *XSession::launch(

@@ -10,18 +10,20 @@
 #include <QStringList>
 #include <optional>
 
-// A virtual X display of a test's own (Xvfb on a free display number), optionally with a
-// window manager, and every process the test starts on it, ended with the session.
+// A virtual X display of a test's own, optionally with a window manager, as
+// tests/support/x-session.sh starts it, and every process the test starts on it, ended with the
+// session.
 class XSession
 {
 public:
+    enum class WindowManager { IceWm, None };
+
     XSession() = default;
     XSession(const XSession &) = delete;
     XSession &operator=(const XSession &) = delete;
 
     // Empty on success, else what went wrong.
-    QString start(QSize screen = {1024, 768});
-    QString startWindowManager();
+    QString start(QSize screen = {1024, 768}, WindowManager manager = WindowManager::None);
 
     QString display() const { return displayName; }
 

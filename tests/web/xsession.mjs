@@ -1,42 +1,39 @@
 // SPDX-License-Identifier: MIT
-// A virtual X display of the tests' own, with IceWM on it: a browser that has no headless mode
-// runs here, and without a window manager its window never becomes active, so the page would
-// never have the focus nor draw a focus ring.
-import { spawn, execFile } from 'node:child_process';
+// A virtual X display of the tests' own, with IceWM on it (tests/support/x-session.sh): a browser
+// that has no headless mode runs here, and without a window manager its window never becomes
+// active, so the page would never have the focus nor draw a focus ring.
+import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { promisify } from 'node:util';
+import { fileURLToPath } from 'node:url';
 
-const run = promisify(execFile);
-const startTimeoutMs = 10000;
+const script = fileURLToPath(new URL('../support/x-session.sh', import.meta.url));
+// Beyond the script's own bounds: 10 s for the server, 10 s more for the window manager.
+const startTimeoutMs = 30000;
 
-async function displayNumber(server) {
-    // Xvfb picks a free display itself and writes its number to the descriptor given.
-    let written = '';
-    const deadline = Date.now() + startTimeoutMs;
-    const ended = once(server, 'exit').then(([code]) => {
-        throw new Error(`Xvfb ended with ${code}`);
+// Resolves to the display's name, which the script prints once the session is ready.
+function displayName(session) {
+    return new Promise((resolve, reject) => {
+        let written = '';
+        let said = '';
+        const timer = setTimeout(
+            () => reject(new Error(`x-session.sh named no display in ${startTimeoutMs} ms`)),
+            startTimeoutMs);
+        const settle = (error, name) => {
+            clearTimeout(timer);
+            if (error)
+                reject(error);
+            else
+                resolve(name);
+        };
+        session.stderr.on('data', (chunk) => { said += chunk; });
+        session.stdout.on('data', (chunk) => {
+            written += chunk;
+            if (written.includes('\n'))
+                settle(null, written.slice(0, written.indexOf('\n')));
+        });
+        session.once('error', settle);
+        session.once('exit', (code) => settle(new Error(`x-session.sh ended with ${code}: ${said}`)));
     });
-    while (!written.includes('\n')) {
-        if (Date.now() > deadline)
-            throw new Error('Xvfb named no display');
-        const [chunk] = await Promise.race([once(server.stdout, 'data'), ended]);
-        written += chunk;
-    }
-    ended.catch(() => {});
-    return `:${written.trim()}`;
-}
-
-async function windowManagerReady(env) {
-    // A window manager announces itself on the root window once it manages the screen.
-    const deadline = Date.now() + startTimeoutMs;
-    while (Date.now() < deadline) {
-        const { stdout } = await run('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env })
-            .catch(() => ({ stdout: '' }));
-        if (stdout.includes('window id'))
-            return;
-        await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-    throw new Error('the window manager did not take the screen');
 }
 
 // Resolves to { env, launch(program, args), close() }: env names the display; launch starts a
@@ -52,7 +49,9 @@ export async function startXSession({ width = 1024, height = 768 } = {}) {
     };
     const close = async () => {
         for (const child of processes.reverse()) {
-            if (child.exitCode === null && child.signalCode === null) {
+            // One that never started has no pid, and Node 20.20.2's kill() of it signals this
+            // process's own group instead.
+            if (child.pid !== undefined && child.exitCode === null && child.signalCode === null) {
                 const exited = once(child, 'exit');
                 child.kill();
                 await exited;
@@ -60,15 +59,13 @@ export async function startXSession({ width = 1024, height = 768 } = {}) {
         }
     };
     try {
-        // -noreset keeps it from resetting, and making every next client wait, when one leaves.
-        const server = spawn('Xvfb', ['-displayfd', '1', '-noreset', '-nolisten', 'tcp',
-            '-screen', '0', `${width}x${height}x24`], { stdio: ['ignore', 'pipe', 'ignore'] });
-        server.stdout.setEncoding('utf8');
-        processes.push(server);
-        const env = { ...process.env, DISPLAY: await displayNumber(server) };
-        server.stdout.resume();
-        launch('icewm', [], { env });
-        await windowManagerReady(env);
+        // Its input stays open, and the session with it, until close() or the end of this process.
+        const session = spawn(script, ['--window-manager', '--print-display', '--size',
+            `${width}x${height}`], { stdio: ['pipe', 'pipe', 'pipe'] });
+        session.stdout.setEncoding('utf8');
+        session.stderr.setEncoding('utf8');
+        processes.push(session);
+        const env = { ...process.env, DISPLAY: await displayName(session) };
         return { env, launch: (program, args) => launch(program, args, { env }), close };
     } catch (error) {
         await close();

@@ -20,7 +20,7 @@ program_path=$(winepath -w "$program")
 wineserver --wait
 # The counts the probe types, one a line, in the order of the expected lines of the live region.
 mapfile -t counts < <(grep '^live region' "$work/expected" | cut -f2)
-"$(dirname "$0")/../../support/on-virtual-display.sh" "$wine" "$probe" "$program_path" \
+"$(dirname "$0")/../../support/x-session.sh" "$wine" "$probe" "$program_path" \
     "${counts[@]}" >"$work/read"
 
 echo "What a screen reader reads under Wine:"
