@@ -11,6 +11,9 @@ import subprocess
 import sys
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # builds write nothing into the checkout
+from headinganchors import anchors  # noqa: E402
+
 root = Path(__file__).resolve().parent.parent
 
 
@@ -49,25 +52,6 @@ def ctest_labels():
                                  cmake.read_text()):
             labels.update(filter(None, (match.group(1) or match.group(2)).split(";")))
     return labels
-
-
-def slug(heading):
-    # The anchor a Markdown renderer gives a heading: lower case, punctuation dropped, spaces
-    # as hyphens.
-    text = re.sub(r"[`*_]", "", heading.strip().lower())
-    text = re.sub(r"[^\w\- ]", "", text)
-    return text.replace(" ", "-")
-
-
-def anchors(document):
-    found = set()
-    in_fence = False
-    for line in document.read_text().splitlines():
-        if line.startswith("```"):
-            in_fence = not in_fence
-        elif not in_fence and (match := re.match(r"^#{1,6}\s+(.*?)\s*#*$", line)):
-            found.add(slug(match.group(1)))
-    return found
 
 
 def release_names():

@@ -45,28 +45,13 @@ root, document, out, lang, *shipped = sys.argv[1:]
 root = Path(root).resolve()
 document = Path(document).resolve()
 body = os.environ["CHESS_BODY"]
+sys.dont_write_bytecode = True  # builds write nothing into the checkout
+sys.path.insert(0, str(root / "tools"))
+from headinganchors import anchors, slug  # noqa: E402
 
 
 def fail(what):
     sys.exit(f"render-guide.sh: {document.relative_to(root)}: {what}")
-
-
-def slug(text):
-    # As tools/check-docs.py makes a heading's anchor: lower case, punctuation dropped, spaces
-    # as hyphens.
-    text = re.sub(r"[`*_]", "", text.strip().lower())
-    text = re.sub(r"[^\w\- ]", "", text)
-    return text.replace(" ", "-")
-
-
-def source_anchors(markdown):
-    found, in_fence = set(), False
-    for line in markdown.read_text().splitlines():
-        if line.startswith("```"):
-            in_fence = not in_fence
-        elif not in_fence and (match := re.match(r"^#{1,6}\s+(.*?)\s*#*$", line)):
-            found.add(slug(match.group(1)))
-    return found
 
 
 names = {}
@@ -107,7 +92,7 @@ def link(match):
             fail(f"a link to {target}, which is no heading of the page")
         return match.group(1) + html.escape("#" + anchor if anchor else "#") + match.group(3)
     if linked in names:
-        if anchor and anchor not in source_anchors(linked):
+        if anchor and anchor not in anchors(linked):
             fail(f"a link to {target}: {file_part} has no such heading")
         new = names[linked] + ("#" + anchor if anchor else "")
         return match.group(1) + html.escape(new) + match.group(3)
