@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "expectedwindow.h"
 
+#include "casefile.h"
 #include "nameasread.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -122,14 +120,14 @@ ExpectedWindow expectedWindow()
         return ExpectedWindow {};
     };
 
-    QFile file(QStringLiteral(CHESS_EXPECTED_WINDOW));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (!document.isObject())
-        return fail(error.errorString());
-    const QJsonObject root = document.object();
+    QString why;
+    const std::optional<QJsonDocument> document
+        = readCaseFile(QStringLiteral(CHESS_EXPECTED_WINDOW), &why);
+    if (!document)
+        return fail(why);
+    if (!document->isObject())
+        return fail(QStringLiteral("not an object of facts"));
+    const QJsonObject root = document->object();
 
     FactReader read;
     ExpectedWindow window;

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "sequences.h"
 
+#include "casefile.h"
 #include "expectedwindow.h"
 #include "typedcounts.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QTest>
 #include <optional>
 
@@ -38,8 +36,8 @@ std::optional<SequenceStep> stepFrom(const QJsonObject &object)
 }
 
 // A box's text as written, as the window opened with it, or as a typed count lists.
-std::optional<QString> heldText(
-    const ExpectedWindow &facts, const QString &control, const QJsonValue &held)
+std::optional<QString> heldText(const ExpectedWindow &facts, const QList<TypedCount> &counts,
+    const QString &control, const QJsonValue &held)
 {
     if (held.isString())
         return held.toString();
@@ -47,7 +45,7 @@ std::optional<QString> heldText(
     if (object.value(QStringLiteral("as at start")).toBool())
         return facts.control(control).value;
     if (const QJsonValue typed = object.value(QStringLiteral("listing for")); typed.isString()) {
-        QString shown = shownAfterTyping(typed.toString());
+        QString shown = shownAfterTyping(counts, typed.toString());
         return shown.isEmpty() ? std::nullopt : std::optional(shown);
     }
     return std::nullopt;
@@ -63,17 +61,20 @@ QList<Sequence> sequences(QString *whyEmpty)
         return QList<Sequence> {};
     };
 
-    QFile file(QStringLiteral(CHESS_SEQUENCES));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (!document.isArray())
-        return fail(error.errorString());
+    QString why;
+    const std::optional<QJsonDocument> document
+        = readCaseFile(QStringLiteral(CHESS_SEQUENCES), &why);
+    if (!document)
+        return fail(why);
+    if (!document->isArray())
+        return fail(QStringLiteral("not a list of sequences"));
 
     const ExpectedWindow facts = expectedWindow();
+    const QList<TypedCount> counts = typedCounts(&why);
+    if (counts.isEmpty())
+        return fail(why);
     QList<Sequence> table;
-    for (const auto &row : document.array()) {
+    for (const auto &row : document->array()) {
         const QJsonObject object = row.toObject();
         Sequence sequence {object.value(QStringLiteral("name")).toString(), {}, {}};
         if (sequence.name.isEmpty())
@@ -86,7 +87,7 @@ QList<Sequence> sequences(QString *whyEmpty)
         }
         const QJsonObject holds = object.value(QStringLiteral("holds")).toObject();
         for (auto held = holds.begin(); held != holds.end(); ++held) {
-            const std::optional<QString> text = heldText(facts, held.key(), held.value());
+            const std::optional<QString> text = heldText(facts, counts, held.key(), held.value());
             if (!text)
                 return fail(sequence.name + QStringLiteral(": no text for ") + held.key());
             sequence.holds.append({held.key(), *text});

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "typedcounts.h"
 
-#include <QFile>
+#include "casefile.h"
+
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 
 QList<TypedCount> typedCounts(QString *whyEmpty)
 {
@@ -15,15 +14,15 @@ QList<TypedCount> typedCounts(QString *whyEmpty)
         return QList<TypedCount> {};
     };
 
-    QFile file(QStringLiteral(CHESS_TYPED_COUNTS));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.fileName() + QStringLiteral(": ") + file.errorString());
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (!document.isArray())
-        return fail(file.fileName() + QStringLiteral(": ") + error.errorString());
+    const QString path = QStringLiteral(CHESS_TYPED_COUNTS);
+    QString why;
+    const std::optional<QJsonDocument> document = readCaseFile(path, &why);
+    if (!document)
+        return fail(path + QStringLiteral(": ") + why);
+    if (!document->isArray())
+        return fail(path + QStringLiteral(": not a list of cases"));
 
-    const QJsonArray rows = document.array();
+    const QJsonArray rows = document->array();
     QList<TypedCount> cases;
     for (qsizetype row = 0; row < rows.size(); ++row) {
         const QJsonObject object = rows.at(row).toObject();

@@ -20,12 +20,16 @@ struct TypedCount
 QList<TypedCount> typedCounts(QString *whyEmpty = nullptr);
 
 // What the table says a person reads after typing `typed`; empty if it has no such case.
-inline QString shownAfterTyping(const QString &typed)
+inline QString shownAfterTyping(const QList<TypedCount> &cases, const QString &typed)
 {
-    const QList<TypedCount> cases = typedCounts();
     const auto found = std::find_if(
         cases.cbegin(), cases.cend(), [&typed](const TypedCount &c) { return c.typed == typed; });
     return found == cases.cend() ? QString() : found->expected;
+}
+
+inline QString shownAfterTyping(const QString &typed)
+{
+    return shownAfterTyping(typedCounts(), typed);
 }
 
 // The table as a test's data, in the columns "typed" and "shown".
