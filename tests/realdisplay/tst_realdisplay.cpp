@@ -149,7 +149,7 @@ private:
     QString startProgram(Desktop &session, const QStringList &extraEnvironment = {});
     void stopProgram();
     QString lastWords() const;
-    bool setWineDpi(const Desktop &session, int dpi) const;
+    QString setWineDpi(Desktop &session, int dpi) const;
     void forgetDisplay() const;
     std::optional<QImage> screenshot(const Desktop &session, QSize size) const;
     QString diagramMismatch(const Desktop &session, const ExpectedScale &scale) const;
@@ -697,15 +697,25 @@ void TestRealDisplay::pictureAsDrawn()
 
 // The density Wine gives its programs, from its own registry in the test's prefix. Run on the
 // display the program will use: the desktop process it starts stays bound to that display.
-bool TestRealDisplay::setWineDpi(const Desktop &session, int dpi) const
+// Empty once set; else what Wine said.
+QString TestRealDisplay::setWineDpi(Desktop &session, int dpi) const
 {
-    return session
-        .run(launcher,
-            {QStringLiteral("reg"), QStringLiteral("add"),
-                QStringLiteral("HKCU\\Control Panel\\Desktop"), QStringLiteral("/v"),
-                QStringLiteral("LogPixels"), QStringLiteral("/t"), QStringLiteral("REG_DWORD"),
-                QStringLiteral("/d"), QString::number(dpi), QStringLiteral("/f")})
-        .has_value();
+    QProcess *reg = session.launch(launcher,
+        {QStringLiteral("reg"), QStringLiteral("add"),
+            QStringLiteral("HKCU\\Control Panel\\Desktop"), QStringLiteral("/v"),
+            QStringLiteral("LogPixels"), QStringLiteral("/t"), QStringLiteral("REG_DWORD"),
+            QStringLiteral("/d"), QString::number(dpi), QStringLiteral("/f")});
+    const auto gone = qScopeGuard([reg] { Desktop::stop(reg); });
+    if (reg->waitForFinished(kProbeWaitMs) && reg->exitStatus() == QProcess::NormalExit
+        && reg->exitCode() == 0)
+        return {};
+    return QStringLiteral("reg add LogPixels %1 under Wine: %2, exit code %3\n%4")
+        .arg(dpi)
+        .arg(reg->state() == QProcess::NotRunning ? QStringLiteral("ended")
+                                                  : QStringLiteral("still running"))
+        .arg(reg->exitCode())
+        .arg(QString::fromLocal8Bit(reg->readAllStandardOutput() + reg->readAllStandardError())
+                 .right(2000));
 }
 
 // Wine: the programs of a prefix share one desktop process, which keeps the size and work area
@@ -787,10 +797,12 @@ void TestRealDisplay::denseScreen()
     }
     const ExpectedScale scale = scaleOf(percent);
     QStringList environment;
-    if (underWine)
-        QVERIFY(setWineDpi(*dense, scale.dpi()));
-    else
+    if (underWine) {
+        const QString failed = setWineDpi(*dense, scale.dpi());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    } else {
         environment << QStringLiteral("QT_SCALE_FACTOR=%1").arg(scale.factor());
+    }
     const auto standardDpi = qScopeGuard([this] {
         if (underWine)
             setWineDpi(*dense, 96);
