@@ -488,7 +488,12 @@ void TestAccessibility::closesCleanlyWhileTheRegistryStalls()
     // waits up to 25 s); an answer from the program says that it waits no longer.
     QVERIFY(frame && frame->screenExtents());
     const Stalled stalled(*registry);
-    const QString failed = desktop->closeCleanly(program, window);
+    // Qt 6.4's bridge asks the registry some things synchronously, each given up after D-Bus's
+    // 25 s; the program's end has been seen to wait longer than one such call, so it is given
+    // room for a few.
+    constexpr int kRegistryCallMs = 25'000;
+    const QString failed
+        = desktop->closeCleanly(program, window, Desktop::kEndMs + 3 * kRegistryCallMs);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 

@@ -14,13 +14,12 @@
 
 namespace {
 
-// A closed window that stays this long on screen was not closed; a program that has not ended
-// this long after its window went hangs. Neither is a guess at how long a program takes: the
-// wait ends when it does. A sanitized program has taken 1.3 to 3.8 s to end after its window
-// went, most of it the leak check (0.4 to 1.0 s without), on the machine's two cores with four
-// such programs and a busy loop beside it.
+// A closed window that stays this long on screen was not closed (and a program that has not
+// ended Desktop::kEndMs after its window went hangs). Neither is a guess at how long a program
+// takes: the wait ends when it does. A sanitized program has taken 1.3 to 3.8 s to end after its
+// window went, most of it the leak check (0.4 to 1.0 s without), on the machine's two cores with
+// four such programs and a busy loop beside it.
 constexpr int kWindowGoneMs = 30'000;
-constexpr int kEndMs = 30'000;
 constexpr int kPollMs = 50;
 
 // A test's failure message is cut at 1 KiB, and CI keeps only the log's tail: the lines that
@@ -84,7 +83,7 @@ void Desktop::stop(QProcess *process)
     ChildProcesses::stop(process);
 }
 
-QString Desktop::closeCleanly(QProcess *program, const QString &window) const
+QString Desktop::closeCleanly(QProcess *program, const QString &window, int endMs) const
 {
     if (!program || window.isEmpty())
         return QStringLiteral("no program shown to close");
@@ -101,11 +100,14 @@ QString Desktop::closeCleanly(QProcess *program, const QString &window) const
     if (!ended && shows(window))
         return QStringLiteral("the window is still on screen %1 ms after it was closed")
             .arg(windowGoneMs);
-    if (!ended && !program->waitForFinished(kEndMs))
+    if (!ended && !program->waitForFinished(endMs)) {
+        // Whole in the log: a failure message is cut at 1 KiB, before the main thread's frames.
+        qWarning("The program's threads wait in:\n%s",
+            qPrintable(whereThreadsWait(program->processId())));
         return QStringLiteral("the program did not end within %1 ms of its window's going; "
-                              "its threads wait in:\n%2")
-            .arg(kEndMs)
-            .arg(whereThreadsWait(program->processId()));
+                              "where its threads wait is above")
+            .arg(endMs);
+    }
     qInfo("The window went %lld ms after it was closed, the program ended %lld ms after it "
           "was closed",
         windowGoneMs, sinceClosed.elapsed());

@@ -58,8 +58,10 @@ public:
     virtual bool shows(const QString &window) const = 0;
     // Closes the program's window, waits for the window to go (the program heard the close),
     // then for the program to end: empty when it ended cleanly, else why not, in its own last
-    // words (a sanitizer's report).
-    QString closeCleanly(QProcess *program, const QString &window) const;
+    // words (a sanitizer's report). A program that has not ended `endMs` after its window went
+    // hangs: the wait ends when the program does.
+    static constexpr int kEndMs = 30'000;
+    QString closeCleanly(QProcess *program, const QString &window, int endMs = kEndMs) const;
 
     // Starts the session's clipboard tool, which takes the clipboard with the text written to
     // its standard input and holds it, in the foreground, until another client takes it.
