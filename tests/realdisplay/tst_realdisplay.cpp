@@ -707,8 +707,14 @@ QString TestRealDisplay::setWineDpi(Desktop &session, int dpi) const
             QStringLiteral("/d"), QString::number(dpi), QStringLiteral("/f")});
     const auto gone = qScopeGuard([reg] { Desktop::stop(reg); });
     if (reg->waitForFinished(kProbeWaitMs) && reg->exitStatus() == QProcess::NormalExit
-        && reg->exitCode() == 0)
+        && reg->exitCode() == 0) {
+        // Until the prefix's server has ended, having saved the setting: what starts next
+        // starts afresh, as after forgetDisplay(). A Wine 8.0 program or reg started just
+        // after another reg, with its server still up, has ended at once with 1, saying
+        // nothing, on a busy machine (twice in seven runs of the whole suite).
+        session.run(QStringLiteral("wineserver"), {QStringLiteral("--wait")});
         return {};
+    }
     return QStringLiteral("reg add LogPixels %1 under Wine: %2, exit code %3\n%4")
         .arg(dpi)
         .arg(reg->state() == QProcess::NotRunning ? QStringLiteral("ended")
